@@ -14,6 +14,7 @@ RealClock &realClock()
 }
 
 std::atomic<Clock *> activeClock {nullptr};
+std::atomic<ExtensionUnitBackend *> activeExtensionUnitBackend {nullptr};
 
 } // namespace
 
@@ -26,4 +27,14 @@ Clock &Platform::clock()
 void Platform::setClock(Clock *clock)
 {
     activeClock.store(clock);
+}
+
+ExtensionUnitBackend *Platform::extensionUnitBackend()
+{
+    return activeExtensionUnitBackend.load();
+}
+
+void Platform::setExtensionUnitBackend(ExtensionUnitBackend *backend)
+{
+    activeExtensionUnitBackend.store(backend);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 class Clock;
+class ExtensionUnitBackend;
 
 class Platform
 {
@@ -13,4 +14,11 @@ public:
     // Start-up or test set-up, before any thread uses the platform. The caller keeps ownership;
     // nullptr restores the default.
     static void setClock(Clock *clock);
+
+    // Any thread. The active extension-unit backend; null (no devices to list) until one is
+    // installed.
+    static ExtensionUnitBackend *extensionUnitBackend();
+
+    // Start-up or test set-up, as setClock. nullptr removes the backend.
+    static void setExtensionUnitBackend(ExtensionUnitBackend *backend);
 };
