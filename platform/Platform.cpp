@@ -15,6 +15,7 @@ RealClock &realClock()
 
 std::atomic<Clock *> activeClock {nullptr};
 std::atomic<ExtensionUnitBackend *> activeExtensionUnitBackend {nullptr};
+std::atomic<CaptureBackend *> activeCaptureBackend {nullptr};
 
 } // namespace
 
@@ -37,4 +38,14 @@ ExtensionUnitBackend *Platform::extensionUnitBackend()
 void Platform::setExtensionUnitBackend(ExtensionUnitBackend *backend)
 {
     activeExtensionUnitBackend.store(backend);
+}
+
+CaptureBackend *Platform::captureBackend()
+{
+    return activeCaptureBackend.load();
+}
+
+void Platform::setCaptureBackend(CaptureBackend *backend)
+{
+    activeCaptureBackend.store(backend);
 }

@@ -2,6 +2,7 @@
 // program) or per test (fixtures); nothing else decides.
 #pragma once
 
+class CaptureBackend;
 class Clock;
 class ExtensionUnitBackend;
 
@@ -21,4 +22,9 @@ public:
 
     // Start-up or test set-up, as setClock. nullptr removes the backend.
     static void setExtensionUnitBackend(ExtensionUnitBackend *backend);
+
+    // Any thread. The active capture backend; nullptr until one is installed.
+    static CaptureBackend *captureBackend();
+    // Start-up or test set-up, before any thread uses it. The caller keeps ownership.
+    static void setCaptureBackend(CaptureBackend *backend);
 };

@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools
     libssl-dev
+    libjpeg62-turbo-dev
     fonts-dejavu-core
 )
 
