@@ -1,0 +1,202 @@
+// The capture library: a process-wide table of ten device slots over the platform's capture
+// backend. Finding the camera and listing its formats, opening a slot's capture graph and
+// stream, delivering frames into the slot's one-frame store, device events, stopping and
+// closing, and the standard controls. Every failure is a result code; the log lines are fixed.
+#pragma once
+
+#include "app/ResolutionList.h"
+#include "platform/Guid.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CaptureDevice;
+class CaptureGraph;
+class MediaControl;
+class MediaEvent;
+class SampleGrabber;
+class dsv_SampleGrabberCB;
+
+inline constexpr int DSV_MAX_DEVICES = 10;
+inline constexpr int DSV_MAX_PINS = 10;
+inline constexpr int DSV_MAX_FORMATS = 100;
+inline constexpr int DSV_NAME_SIZE = 80;
+inline constexpr int DSV_FRIENDLY_NAME_SIZE = 256;
+inline constexpr int DSV_PROPERTY_COUNT = 17;
+
+// Standard-control property identifiers: 0..9 image properties, 10..16 camera properties.
+enum {
+    DSV_BRIGHTNESS = 0,
+    DSV_CONTRAST = 1,
+    DSV_HUE = 2,
+    DSV_SATURATION = 3,
+    DSV_SHARPNESS = 4,
+    DSV_GAMMA = 5,
+    DSV_COLORENABLE = 6,
+    DSV_WHITEBALANCE = 7,
+    DSV_BACKLIGHTCOMPENSATION = 8,
+    DSV_GAIN = 9,
+    DSV_PAN = 10,
+    DSV_TILT = 11,
+    DSV_ROLL = 12,
+    DSV_ZOOM = 13,
+    DSV_EXPOSURE = 14,
+    DSV_IRIS = 15,
+    DSV_FOCUS = 16
+};
+
+// Upper-case names of the 17 properties, in identifier order.
+extern const char *const dsv_PropertyNames[DSV_PROPERTY_COUNT];
+
+// One listed format at one frame rate.
+struct dsv_FormatEntry
+{
+    int32_t width;
+    int32_t height;
+    int32_t bitCount;
+    int32_t reserved;
+    int64_t frameInterval; // the format's default interval, 100-ns units
+    double frameRate; // of this entry's listed interval
+    Guid subtype;
+    char name[DSV_NAME_SIZE];
+};
+
+struct dsv_PinFormats
+{
+    dsv_FormatEntry entries[DSV_MAX_FORMATS];
+    int32_t entryCount;
+};
+
+struct dsv_FormatCatalogue
+{
+    int32_t deviceIndex; // in: position to match without a filter; out: position matched
+    const char *nameFilter; // may be null
+    dsv_PinFormats pins[DSV_MAX_PINS]; // output pins only, in pin order
+    int32_t pinCount;
+};
+
+// One device slot.
+struct dsv_Device
+{
+    int32_t width = 0; // 0: the library default
+    int32_t height = 0;
+    double frameRate = 0.0; // 0.0: the library default
+    int32_t requestedDeviceIndex = 0; // -1: the first qualifying device
+    int32_t deviceNumber = 0;
+    const char *nameFilter = nullptr;
+    char friendlyName[DSV_FRIENDLY_NAME_SIZE] = {};
+    Guid outputSubtype; // MEDIASUBTYPE_RGB32, or GUID_NULL for the device's own format
+    char outputSubtypeName[DSV_NAME_SIZE] = {};
+    Guid nativeSubtype; // GUID_NULL keeps the pin's own
+    char nativeSubtypeName[DSV_NAME_SIZE] = {};
+    // Read by the settings worker and the GUI thread while the opening thread sets it.
+    std::atomic<int32_t> active {0};
+    int32_t lastError = 0;
+
+    // The one-frame store and its counters: guarded by mutex.
+    std::vector<uint8_t> frameStore;
+    int32_t frameSize = 0;
+    int32_t framesReceived = 0;
+    int32_t storedFrameNumber = 0;
+    double storedSampleTime = 0.0;
+    int32_t frameNumberConsumed = 0;
+
+    int32_t supported[DSV_PROPERTY_COUNT] = {};
+
+    // Graph objects, held from the open until the slot is released.
+    std::shared_ptr<CaptureGraph> graph;
+    std::shared_ptr<CaptureDevice> captureFilter;
+    std::shared_ptr<SampleGrabber> sampleGrabber;
+    std::shared_ptr<MediaEvent> mediaEvent;
+    std::shared_ptr<MediaControl> mediaControl;
+
+    // Lives as long as the table, so a slot whose stream open failed can still be closed, and
+    // a frame arriving late never finds it gone.
+    std::mutex mutex;
+    std::unique_ptr<dsv_SampleGrabberCB> callback;
+
+    // Back to a fresh slot (the table's zeroing); only while no graph runs on it.
+    void reset();
+};
+
+// Process-wide library state beside the table. The opens, stop and close run on one thread at a
+// time; the listing may also run from other threads, so what it shares is atomic.
+struct dsv_Library
+{
+    dsv_Device devices[DSV_MAX_DEVICES];
+    std::atomic<bool> comInitialized {false};
+    std::atomic<int32_t> deviceCount {-1}; // -1 while unknown
+    std::atomic<bool> deviceInUse[DSV_MAX_DEVICES] = {};
+    int32_t pinId = 0; // output pin of the stream being opened
+    int32_t defaultWidth = 640;
+    int32_t defaultHeight = 480;
+    double defaultFrameRate = 30.0;
+    std::unique_ptr<dsv_FormatCatalogue> currentCatalogue;
+};
+
+// The one library state of the process, created on first use and never destroyed.
+dsv_Library &dsv_State();
+
+// The last status of a platform call.
+extern std::atomic<int32_t> dsv_hr;
+
+// Opening thread. Prepares the thread and, while the device count is unknown, clears the table.
+void dsv_Init();
+
+// Opening thread. Logs the listing's start, makes a new current catalogue for index and name
+// and lists the device into it; returns the lister's code.
+int dsv_ListIntoCurrentCatalogue(int index, const char *name);
+// The log lines of one listed pin's entries.
+void dsv_LogPin(int pin, const dsv_PinFormats &formats);
+void dsv_LogFormatEntry(int position, const dsv_FormatEntry &entry);
+
+// Any thread, one listing at a time per catalogue. Fills catalogue (zero-filled, device index
+// and filter set) from the matching device: 0, or 4, 5, 6, 9, 10, 11, 12, 13.
+int dsv_EnumFormats(dsv_FormatCatalogue *catalogue);
+
+// The subtype's name into dest: 0 for the eight known subtypes, 1 for a hexadecimal name.
+int dsv_FormatName(const Guid &subtype, char *dest, size_t size);
+
+// Any thread. Whether the device was found and listed without error.
+bool findUvcCamera(int index, const char *name);
+
+// Opening thread. Lists the device into a new current catalogue, appends its MJPG and H264
+// entries to list and returns the position of the default entry, or -1.
+int GetMjpgHD(const char *name, std::vector<RESOLUTION_LIST> &list);
+
+// Opening thread. Open the slot's device, then its stream; the code is left in the slot's last
+// error.
+void dsv_OpenControl(int slot);
+void dsv_OpenStream(int slot);
+
+// The pin of filter: the first input pin (direction 0), or the output pin whose position among
+// the output pins is the library's pin identifier (direction 1). -1 when there is none.
+int dsv_GetPin(CaptureDevice &filter, int direction);
+
+// GUI thread. 1 when the slot's device has been lost, else 0.
+int DSV_GetEvent(int slot);
+
+// Caller thread of the opens. 0, 1 bad slot, 2 no media control, 3 the stop timed out.
+int DSV_Stop(int slot);
+// Caller thread of the opens. 0, 1 bad slot, 2 the stop failed.
+int DSV_Close(int slot);
+// Caller thread of the opens. Releases everything the slot holds.
+void dsv_ReleaseAll(int slot);
+
+// GUI thread, against the streaming thread. Copies the stored frame (at most capacity bytes)
+// and marks it consumed; returns the stored frame size, or 0 for a slot that is not open.
+int dsv_ReadFrame(int slot, uint8_t *dest, size_t capacity);
+// GUI thread. Frames stored since the last read-out.
+int dsv_NewFrameCount(int slot);
+
+// Settings worker. Standard controls: operation 0 reset, 1 set manual value, 2 get, 3 manual,
+// 4 automatic, 5 get flags. 0, 1 bad slot, 2 bad property, 3 unsupported, 4 no range, 5 failed
+// (operation 5 returns the flags word instead of 0).
+int dsv_propfunc(int operation, int device, int property, double *value, int *flags);
+// Settings worker. Image properties by raw record: operation 1 set, 2 get. 0, or 1 to 5 as above
+// (4: the property cannot be set).
+int dsv_propKSfunc(int operation, int device, int property, double *value);
