@@ -1,0 +1,465 @@
+// Opening a slot's graph and stream with every code and the retries, the frame path (skip rule,
+// row reversal, store bounds, counters), device events, stop and close.
+#include "capture/UvcCamera.h"
+#include "capture/dsv.h"
+#include "capture/dsv_SampleGrabberCB.h"
+#include "platform/CaptureStatus.h"
+#include "platform/MediaEvent.h"
+#include "platform/MediaSubtype.h"
+#include "platform/emulated/EmulatedCaptureDevice.h"
+#include "tests/capture/CaptureFixture.h"
+#include "tests/common/LogCapture.h"
+
+#include <QtTest>
+
+#include <cstring>
+
+using Step = EmulatedCaptureFaults::Step;
+
+namespace {
+
+// Positions in the camera's catalogue.
+constexpr int mjpg640x360at30 = 9;
+constexpr int h264At640x360at30 = 21;
+constexpr int yuy2At640x480at30 = 24;
+constexpr int outputRgb32 = 0;
+constexpr int outputNative = 1;
+
+dsv_Device &slotOf(int slot)
+{
+    return dsv_State().devices[slot];
+}
+
+int framesReceived(int slot)
+{
+    std::lock_guard<std::mutex> lock(slotOf(slot).mutex);
+    return slotOf(slot).framesReceived;
+}
+
+} // namespace
+
+class tst_CaptureGraph : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openSucceeds();
+    void openFailures_data();
+    void openFailures();
+    void noQualifyingDevice();
+    void noMatchingDevice();
+    void retryThenSuccess();
+    void closeAfterFinalFailure();
+    void h264SkipRule_data();
+    void h264SkipRule();
+    void mjpgIsNeverSkipped();
+    void rgb32RowsAreReversed();
+    void oversizeFrameIsDropped();
+    void newFrameCount();
+    void events();
+    void unplugStopsFrames();
+    void stopAndCloseCodes();
+    void lastCloseResetsTheTable();
+    void getPin();
+};
+
+void tst_CaptureGraph::openSucceeds()
+{
+    CaptureFixture fixture;
+    LogCapture log;
+    const int slot = fixture.openEntry(3, outputNative);
+    QCOMPARE(slot, 0);
+    const dsv_Device &device = slotOf(slot);
+    QCOMPARE(device.lastError, 0);
+    QVERIFY(device.active);
+    QCOMPARE(QByteArray(device.friendlyName), QByteArray("KORA-ZT51MV"));
+    QCOMPARE(QByteArray(device.nativeSubtypeName), QByteArray("MJPG"));
+    QCOMPARE(QByteArray(device.outputSubtypeName), QByteArray("0"));
+    QCOMPARE(device.frameStore.size(), size_t(1920 * 1080 * 4));
+    QCOMPARE(dsv_State().deviceCount.load(), 1);
+    QVERIFY(dsv_State().deviceInUse[0]);
+    QCOMPARE(framesReceived(slot), 1);
+    QVERIFY(log.contains("uvc control open success! \n"));
+    QVERIFY(log.contains("dsv_OpenStream dsv_hr:0, evCode: 1\n"));
+    QVERIFY(log.contains("fin error(0) retry(3)\n"));
+    QVERIFY(log.contains("uvc stream open success! \n"));
+    QVERIFY(log.contains("uvcCamera open with fps : 30.000030 \n"));
+
+    // The library default follows the last open.
+    QCOMPARE(dsv_State().defaultWidth, 1920);
+    QCOMPARE(dsv_State().defaultHeight, 1080);
+
+    // A second open takes the next free slot.
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 1);
+}
+
+void tst_CaptureGraph::openFailures_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("attempts"); // stream-open attempts; 0 when the device open failed
+    QTest::addColumn<int>("elapsedMs"); // at least this much of the clock
+
+    const int fail = CaptureStatus::Fail;
+    QTest::addRow("graph") << int(Step::CreateGraph) << fail << 3 << 0 << 0;
+    QTest::addRow("device list") << int(Step::CreateDeviceList) << fail << 4 << 0 << 0;
+    QTest::addRow("category") << int(Step::OpenVideoInputCategory) << fail << 5 << 0 << 0;
+    QTest::addRow("display name") << int(Step::DisplayName) << fail << 6 << 0 << 0;
+    QTest::addRow("add capture filter") << int(Step::AddCaptureFilter) << fail << 7 << 0 << 0;
+    QTest::addRow("builder") << int(Step::AttachCaptureBuilder) << fail << 10 << 0 << 0;
+    QTest::addRow("add grabber") << int(Step::AddGrabber) << fail << 15 << 0 << 0;
+    QTest::addRow("connect") << int(Step::ConnectGrabber) << fail << 16 << 0 << 0;
+    QTest::addRow("stream configuration") << int(Step::StreamConfig) << fail << 11 << 1 << 0;
+    QTest::addRow("set format") << int(Step::SetFormat) << fail << 12 << 1 << 0;
+    QTest::addRow("sample grabber") << int(Step::SampleGrabber) << fail << 13 << 1 << 0;
+    QTest::addRow("media type") << int(Step::SetMediaType) << fail << 14 << 1 << 0;
+    QTest::addRow("buffer samples") << int(Step::SetBufferSamples) << fail << 17 << 1 << 0;
+    QTest::addRow("one shot") << int(Step::SetOneShot) << fail << 18 << 1 << 0;
+    QTest::addRow("callback") << int(Step::SetCallback) << fail << 19 << 1 << 0;
+    QTest::addRow("media event") << int(Step::MediaEvent) << fail << 20 << 1 << 0;
+    QTest::addRow("media control") << int(Step::MediaControl) << fail << 21 << 1 << 0;
+    QTest::addRow("run") << int(Step::Run) << fail << 22 << 3 << 0;
+    QTest::addRow("completion times out")
+        << int(Step::WaitForCompletion) << int(CaptureStatus::Abort) << 23 << 3 << 45000;
+    QTest::addRow("completion fails otherwise")
+        << int(Step::WaitForCompletion) << fail << 0 << 1 << 0;
+    QTest::addRow("no frame") << -1 << 0 << 24 << 3 << 45000;
+}
+
+void tst_CaptureGraph::openFailures()
+{
+    QFETCH(int, step);
+    QFETCH(int, status);
+    QFETCH(int, code);
+    QFETCH(int, attempts);
+    QFETCH(int, elapsedMs);
+
+    CaptureFixture fixture;
+    UvcCamera::listFormats(-1, "KORA-ZT51MV");
+    if (step < 0)
+        fixture.video().setDeliversFrames(false);
+    else
+        fixture.faults().fail(Step(step), status);
+    LogCapture log;
+    const uint32_t start = fixture.clock.tickCount();
+    UvcCamera camera;
+    const int result = camera.open(0, mjpg640x360at30, nullptr, outputNative);
+    const uint32_t elapsed = fixture.clock.tickCount() - start;
+
+    QCOMPARE(slotOf(0).lastError, code);
+    if (code == 0) {
+        QCOMPARE(result, 0);
+        return;
+    }
+    QCOMPARE(result, attempts == 0 ? -1 : -3);
+    const std::string codeText = std::to_string(code);
+    if (attempts == 0) {
+        QVERIFY(log.contains("fin error(" + codeText + ") retry(3)\n"));
+        QVERIFY(log.contains("uvc control open fail! error(" + codeText + ") \n"));
+        QVERIFY(!slotOf(0).active);
+        QVERIFY(!slotOf(0).graph);
+        QCOMPARE(camera.slot(), -1);
+        return;
+    }
+    QVERIFY(log.contains("uvc control open success! \n"));
+    // The device open's line plus one per stream attempt, counting the attempts left down.
+    QCOMPARE(log.count("fin error("), 1 + attempts);
+    for (int left = 3; left > 3 - attempts; --left)
+        QVERIFY(log.contains("fin error(" + codeText + ") retry(" + std::to_string(left) + ")\n"));
+    QVERIFY(log.contains("uvc stream open fail! error(" + codeText + ") \n"));
+    QVERIFY(elapsed >= static_cast<uint32_t>(elapsedMs));
+    QVERIFY(elapsed < static_cast<uint32_t>(elapsedMs) + 1000);
+    // The slot stays open with its graph; the camera keeps its number so release closes it.
+    QVERIFY(slotOf(0).active);
+    QCOMPARE(camera.slot(), 0);
+}
+
+void tst_CaptureGraph::noQualifyingDevice()
+{
+    CaptureFixture fixture;
+    UvcCamera::listFormats(-1, "KORA-ZT51MV");
+    fixture.camera->unplug();
+    fixture.backend.addOtherDevice("@device:cm:{1}", fixture.makeCamera("No marker"),
+        EmulatedCaptureBackend::Placement::AfterCameras);
+    UvcCamera camera;
+    QCOMPARE(camera.open(0, 3, nullptr, outputNative), -1);
+    QCOMPARE(slotOf(0).lastError, 8);
+    QCOMPARE(dsv_State().deviceCount.load(), 0);
+}
+
+void tst_CaptureGraph::noMatchingDevice()
+{
+    CaptureFixture fixture;
+    fixture.backend.addOtherDevice("@device:sw:{1}", fixture.makeCamera("Soft camera"),
+        EmulatedCaptureBackend::Placement::BeforeCameras);
+    UvcCamera::listFormats(-1, "KORA-ZT51MV"); // the camera is the second qualifying device
+    fixture.camera->unplug();
+    UvcCamera camera;
+    QCOMPARE(camera.open(0, 3, nullptr, outputNative), -1);
+    QCOMPARE(slotOf(0).lastError, 9);
+    QCOMPARE(dsv_State().deviceCount.load(), 1);
+}
+
+void tst_CaptureGraph::retryThenSuccess()
+{
+    CaptureFixture fixture;
+    fixture.faults().fail(Step::WaitForCompletion, CaptureStatus::Abort, 1);
+    LogCapture log;
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
+    QVERIFY(log.contains("dsv_OpenStream dsv_hr:80004004, evCode: 0\n"));
+    QVERIFY(log.contains("fin error(23) retry(3)\n"));
+    QVERIFY(log.contains("fin error(0) retry(2)\n"));
+    QCOMPARE(fixture.faults().calls(Step::SetFormat), 2);
+    QCOMPARE(framesReceived(0), 1);
+}
+
+void tst_CaptureGraph::closeAfterFinalFailure()
+{
+    CaptureFixture fixture;
+    fixture.faults().fail(Step::WaitForCompletion, CaptureStatus::Abort, 3);
+    UvcCamera::listFormats(-1, "KORA-ZT51MV");
+    UvcCamera camera;
+    QCOMPARE(camera.open(0, mjpg640x360at30, nullptr, outputNative), -3);
+    // The graph was left running: its frames still land in the store safely.
+    const int before = framesReceived(0);
+    fixture.video().stepFrames(3);
+    QCOMPARE(framesReceived(0), before + 3);
+
+    LogCapture log;
+    camera.release();
+    QVERIFY(log.contains("DSV_Close num: 0\n"));
+    QVERIFY(log.contains("DSV_Close: 0 \n"));
+    QVERIFY(!slotOf(0).active);
+    QCOMPARE(dsv_State().deviceCount.load(), -1);
+
+    // The slot opens again and its mutex guards the new stream.
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
+    fixture.video().stepFrames(2);
+    QCOMPARE(framesReceived(0), 3);
+}
+
+void tst_CaptureGraph::h264SkipRule_data()
+{
+    QTest::addColumn<QVector<int>>("lateness"); // per sample after the first, ms
+    QTest::addColumn<QVector<int>>("delivered"); // positions in lateness that are stored
+    QTest::addColumn<int>("skipLines");
+
+    QVector<int> inTime {0, 10, 200, 700, 480};
+    QTest::addRow("in time, creeping later") << inTime << QVector<int> {0, 1, 2, 3, 4} << 0;
+
+    QVector<int> jump {600};
+    jump.append(QVector<int>(21, 100));
+    QTest::addRow("one jump, then back") << jump << QVector<int> {21} << 1;
+
+    QTest::addRow("sustained lateness") << QVector<int>(30, 600) << QVector<int> {} << 30;
+
+    QVector<int> edge {500, 1001};
+    edge.append(QVector<int>(21, 999));
+    QTest::addRow("500 later is still in time") << edge << QVector<int> {0, 22} << 1;
+}
+
+void tst_CaptureGraph::h264SkipRule()
+{
+    QFETCH(QVector<int>, lateness);
+    QFETCH(QVector<int>, delivered);
+    QFETCH(int, skipLines);
+
+    CaptureFixture fixture;
+    QCOMPARE(fixture.openEntry(h264At640x360at30, outputRgb32), 0);
+    QCOMPARE(framesReceived(0), 1);
+    LogCapture log;
+    for (int i = 0; i < lateness.size(); ++i) {
+        fixture.clock.advance(33);
+        const int before = framesReceived(0);
+        fixture.video().stepFrames(1, lateness[i]);
+        QVERIFY2((framesReceived(0) > before) == delivered.contains(i),
+            qPrintable(QStringLiteral("sample %1").arg(i)));
+    }
+    QCOMPARE(log.count("Skip Frame!!"), skipLines);
+    if (skipLines > 0 && lateness[0] == 600)
+        QVERIFY(log.contains("Skip Frame!! currentDiffer(0) differ(600) \n"));
+}
+
+void tst_CaptureGraph::mjpgIsNeverSkipped()
+{
+    CaptureFixture fixture;
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
+    LogCapture log;
+    for (const int lateness : {600, 5000, 20000, 0}) {
+        fixture.clock.advance(33);
+        fixture.video().stepFrames(1, lateness);
+    }
+    QCOMPARE(framesReceived(0), 5);
+    QVERIFY(!log.contains("Skip Frame!!"));
+    std::lock_guard<std::mutex> lock(slotOf(0).mutex);
+    QVERIFY(slotOf(0).frameSize < 640 * 360 * 4);
+    QCOMPARE(slotOf(0).frameStore[0], uint8_t(0xFF));
+    QCOMPARE(slotOf(0).frameStore[1], uint8_t(0xD8));
+}
+
+void tst_CaptureGraph::rgb32RowsAreReversed()
+{
+    CaptureFixture fixture;
+    QCOMPARE(fixture.openEntry(yuy2At640x480at30, outputRgb32), 0);
+    constexpr int width = 640, height = 480, rowBytes = width * 4;
+    std::vector<uint8_t> frame(static_cast<size_t>(rowBytes) * height);
+    for (int row = 0; row < height; ++row)
+        std::memset(frame.data() + static_cast<size_t>(row) * rowBytes, row % 251, rowBytes);
+    slotOf(0).callback->BufferCB(1.0, frame.data(), static_cast<long>(frame.size()));
+
+    std::lock_guard<std::mutex> lock(slotOf(0).mutex);
+    const std::vector<uint8_t> &store = slotOf(0).frameStore;
+    QCOMPARE(slotOf(0).frameSize, rowBytes * height);
+    for (int row = 0; row < height; ++row) {
+        const uint8_t *stored = store.data() + static_cast<size_t>(height - 1 - row) * rowBytes;
+        QVERIFY2(stored[0] == row % 251 && stored[rowBytes - 1] == row % 251,
+            qPrintable(QStringLiteral("row %1").arg(row)));
+    }
+}
+
+void tst_CaptureGraph::oversizeFrameIsDropped()
+{
+    CaptureFixture fixture;
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
+    std::vector<uint8_t> frame(640 * 360 * 4 + 1, 0xAB);
+    LogCapture log;
+    for (const long length : {static_cast<long>(frame.size()), 0L, -5L})
+        slotOf(0).callback->BufferCB(2.0, frame.data(), length);
+    QVERIFY(log.contains("BufferCB lBufferSize(0)\n"));
+    QVERIFY(log.contains("BufferCB lBufferSize(-5)\n"));
+    std::lock_guard<std::mutex> lock(slotOf(0).mutex);
+    // The long frame is not stored; the empty ones are, as empty frames.
+    QCOMPARE(slotOf(0).framesReceived, 3);
+    QCOMPARE(slotOf(0).frameSize, 0);
+    QCOMPARE(slotOf(0).frameStore.size(), size_t(640 * 360 * 4));
+}
+
+void tst_CaptureGraph::newFrameCount()
+{
+    CaptureFixture fixture;
+    UvcCamera::listFormats(-1, "KORA-ZT51MV");
+    UvcCamera camera;
+    QCOMPARE(camera.newFrameCount(), 0);
+    QCOMPARE(camera.open(0, mjpg640x360at30, nullptr, outputNative), 0);
+    QCOMPARE(camera.newFrameCount(), 1);
+    unsigned char *frame = nullptr;
+    const int size = camera.getFrame(&frame);
+    QVERIFY(size > 0);
+    QVERIFY(frame);
+    QCOMPARE(frame[0], uint8_t(0xFF));
+    QCOMPARE(camera.newFrameCount(), 0);
+    fixture.video().stepFrames(3);
+    QCOMPARE(camera.newFrameCount(), 3);
+
+    camera.release();
+    QCOMPARE(camera.newFrameCount(), 0);
+    QCOMPARE(camera.getFrame(&frame), 0);
+    QVERIFY(!frame);
+}
+
+void tst_CaptureGraph::events()
+{
+    CaptureFixture fixture;
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
+    QCOMPARE(DSV_GetEvent(0), 0);
+    fixture.video().postEvent(EC_COMPLETE);
+    QCOMPARE(DSV_GetEvent(0), 0);
+    fixture.video().postEvent(14);
+    fixture.video().postEvent(EC_COMPLETE);
+    fixture.video().postEvent(EC_DEVICE_LOST);
+    QCOMPARE(DSV_GetEvent(0), 1);
+    QCOMPARE(DSV_GetEvent(0), 0);
+    fixture.video().postEvent(0);
+    fixture.video().postEvent(EC_DEVICE_LOST);
+    QCOMPARE(DSV_GetEvent(0), 0); // event code 0 ends the look
+    QCOMPARE(DSV_GetEvent(0), 1);
+    QCOMPARE(DSV_GetEvent(5), 0);
+    QCOMPARE(DSV_GetEvent(-1), 0);
+}
+
+void tst_CaptureGraph::unplugStopsFrames()
+{
+    CaptureFixture fixture;
+    UvcCamera::listFormats(-1, "KORA-ZT51MV");
+    UvcCamera camera;
+    QCOMPARE(camera.open(0, mjpg640x360at30, nullptr, outputNative), 0);
+    fixture.camera->unplug();
+    QCOMPARE(camera.getEvent(), 1);
+    fixture.video().stepFrames(3);
+    QCOMPARE(framesReceived(0), 1);
+    QVERIFY(!findUvcCamera(-1, "KORA-ZT51MV"));
+    QCOMPARE(camera.getValue(DSV_BRIGHTNESS), -1);
+    camera.release();
+
+    fixture.camera->plugIn();
+    QVERIFY(findUvcCamera(-1, "KORA-ZT51MV"));
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
+}
+
+void tst_CaptureGraph::stopAndCloseCodes()
+{
+    CaptureFixture fixture;
+    QCOMPARE(DSV_Stop(10), 1);
+    QCOMPARE(DSV_Stop(0), 1);
+    QCOMPARE(DSV_Close(0), 1);
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
+
+    fixture.faults().fail(Step::MediaControl, CaptureStatus::NoInterface, 2);
+    QCOMPARE(DSV_Stop(0), 2);
+    QCOMPARE(DSV_Close(0), 2);
+    QVERIFY(slotOf(0).active);
+    QVERIFY(slotOf(0).graph);
+
+    LogCapture log;
+    fixture.faults().fail(Step::WaitForCompletion, CaptureStatus::Abort, 1);
+    QCOMPARE(DSV_Stop(0), 3);
+    QVERIFY(log.contains("DSV_Stop dsv_hr:80004004, evCode: 0\n"));
+    QCOMPARE(DSV_Stop(0), 0);
+    QVERIFY(log.contains("DSV_Stop dsv_hr:0, evCode: 1\n"));
+    QCOMPARE(DSV_Close(0), 0);
+}
+
+void tst_CaptureGraph::lastCloseResetsTheTable()
+{
+    CaptureFixture fixture;
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 1);
+    QCOMPARE(dsv_State().deviceCount.load(), 1);
+    QVERIFY(dsv_State().comInitialized);
+    QCOMPARE(DSV_Close(0), 0);
+    QCOMPARE(dsv_State().deviceCount.load(), 1);
+    QCOMPARE(DSV_Close(1), 0);
+    QCOMPARE(dsv_State().deviceCount.load(), -1);
+    QVERIFY(!dsv_State().comInitialized);
+    QVERIFY(!dsv_State().deviceInUse[0]);
+
+    // The next open clears the table and counts the devices again.
+    slotOf(5).lastError = 77;
+    fixture.backend.addOtherDevice("@device:sw:{2}", fixture.makeCamera("Soft camera"),
+        EmulatedCaptureBackend::Placement::AfterCameras);
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
+    QCOMPARE(slotOf(5).lastError, 0);
+    QCOMPARE(dsv_State().deviceCount.load(), 2);
+}
+
+void tst_CaptureGraph::getPin()
+{
+    CaptureFixture fixture;
+    EmulatedVideo::Pin output {PinDirection::Output, EmulatedVideo::cameraPins()[0].formats};
+    fixture.video().setPins({output, {PinDirection::Input, {}}, output});
+    std::shared_ptr<CaptureDevice> device;
+    for (const auto &listed : fixture.backend.listedDevices())
+        device = std::make_shared<EmulatedCaptureDevice>(
+            fixture.backend, listed.camera, listed.displayName);
+    QCOMPARE(dsv_GetPin(*device, 0), 1);
+    dsv_State().pinId = 0;
+    QCOMPARE(dsv_GetPin(*device, 1), 0);
+    dsv_State().pinId = 1;
+    QCOMPARE(dsv_GetPin(*device, 1), 2);
+    dsv_State().pinId = 2;
+    QCOMPARE(dsv_GetPin(*device, 1), -1);
+}
+
+QTEST_GUILESS_MAIN(tst_CaptureGraph)
+#include "tst_capturegraph.moc"
