@@ -13,6 +13,17 @@
 
 using Step = EmulatedCaptureFaults::Step;
 
+namespace {
+
+// The only raw-record property the camera has.
+bool isPowerLine(const Guid &set, uint32_t id)
+{
+    return set == PROPSETID_VIDCAP_VIDEOPROCAMP
+        && id == KSPROPERTY_VIDEOPROCAMP_POWERLINE_FREQUENCY;
+}
+
+} // namespace
+
 EmulatedCaptureDevice::EmulatedCaptureDevice(EmulatedCaptureBackend &backend,
     std::shared_ptr<EmulatedCamera> camera, std::string displayName)
     : m_backend(backend)
@@ -119,7 +130,7 @@ int32_t EmulatedCaptureDevice::querySupported(const Guid &set, uint32_t id, uint
 {
     if (const int32_t status = check(Step::QuerySupported))
         return status;
-    if (set != PROPSETID_VIDCAP_VIDEOPROCAMP || id != KSPROPERTY_VIDEOPROCAMP_POWERLINE_FREQUENCY)
+    if (!isPowerLine(set, id))
         return CaptureStatus::NotFound;
     support = KSPROPERTY_SUPPORT_GET;
     if (m_camera->video().powerLineSettable())
@@ -132,7 +143,7 @@ int32_t EmulatedCaptureDevice::get(const Guid &set, uint32_t id, const void *ins
 {
     if (const int32_t status = check(Step::GetPropertyRecord))
         return status;
-    if (set != PROPSETID_VIDCAP_VIDEOPROCAMP || id != KSPROPERTY_VIDEOPROCAMP_POWERLINE_FREQUENCY)
+    if (!isPowerLine(set, id))
         return CaptureStatus::NotFound;
     KSPROPERTY_VIDEOPROCAMP_S2 record;
     if (instanceLength < sizeof record || dataLength < sizeof record)
@@ -150,7 +161,7 @@ int32_t EmulatedCaptureDevice::set(const Guid &set, uint32_t id, const void *ins
 {
     if (const int32_t status = check(Step::SetPropertyRecord))
         return status;
-    if (set != PROPSETID_VIDCAP_VIDEOPROCAMP || id != KSPROPERTY_VIDEOPROCAMP_POWERLINE_FREQUENCY)
+    if (!isPowerLine(set, id))
         return CaptureStatus::NotFound;
     KSPROPERTY_VIDEOPROCAMP_S2 record;
     if (!instance || instanceLength < sizeof record || dataLength < sizeof record)

@@ -31,6 +31,7 @@ void EmulatedStream::start(SampleGrabberCallback *callback, const Guid &grabberS
         m_callback = callback;
         m_grabberSubtype = grabberSubtype;
         m_startTick = m_clock.tickCount();
+        m_started = true;
     }
     if (m_pacing == Pacing::RealTime) {
         m_thread = std::thread([this] { runRealTime(); });
@@ -81,7 +82,7 @@ void EmulatedStream::halt()
 void EmulatedStream::step(int count, int latenessMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_pacing != Pacing::Stepped || m_stopping || m_halted || !m_thread.joinable())
+    if (m_pacing != Pacing::Stepped || m_stopping || m_halted || !m_started)
         return;
     m_pending.insert(m_pending.end(), static_cast<size_t>(count), latenessMs);
     m_requested += static_cast<uint64_t>(count);

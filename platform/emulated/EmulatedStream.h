@@ -58,6 +58,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_delivered;
+    bool m_started = false;
     bool m_stopping = false;
     bool m_halted = false;
     SampleGrabberCallback *m_callback = nullptr;

@@ -20,7 +20,6 @@ namespace {
 
 // Positions in the camera's catalogue.
 constexpr int mjpg640x360at30 = 9;
-constexpr int h264At640x360at30 = 21;
 constexpr int yuy2At640x480at30 = 24;
 constexpr int outputRgb32 = 0;
 constexpr int outputNative = 1;
@@ -46,8 +45,8 @@ private slots:
     void openSucceeds();
     void openFailures_data();
     void openFailures();
-    void noQualifyingDevice();
-    void noMatchingDevice();
+    void unmatchedDevice_data();
+    void unmatchedDevice();
     void retryThenSuccess();
     void closeAfterFinalFailure();
     void h264SkipRule_data();
@@ -67,7 +66,7 @@ void tst_CaptureGraph::openSucceeds()
 {
     CaptureFixture fixture;
     LogCapture log;
-    const int slot = fixture.openEntry(3, outputNative);
+    const int slot = fixture.openEntry(mjpg640x360at30, outputNative);
     QCOMPARE(slot, 0);
     const dsv_Device &device = slotOf(slot);
     QCOMPARE(device.lastError, 0);
@@ -75,7 +74,7 @@ void tst_CaptureGraph::openSucceeds()
     QCOMPARE(QByteArray(device.friendlyName), QByteArray("KORA-ZT51MV"));
     QCOMPARE(QByteArray(device.nativeSubtypeName), QByteArray("MJPG"));
     QCOMPARE(QByteArray(device.outputSubtypeName), QByteArray("0"));
-    QCOMPARE(device.frameStore.size(), size_t(1920 * 1080 * 4));
+    QCOMPARE(device.frameStore.size(), size_t(640 * 360 * 4));
     QCOMPARE(dsv_State().deviceCount.load(), 1);
     QVERIFY(dsv_State().deviceInUse[0]);
     QCOMPARE(framesReceived(slot), 1);
@@ -86,8 +85,8 @@ void tst_CaptureGraph::openSucceeds()
     QVERIFY(log.contains("uvcCamera open with fps : 30.000030 \n"));
 
     // The library default follows the last open.
-    QCOMPARE(dsv_State().defaultWidth, 1920);
-    QCOMPARE(dsv_State().defaultHeight, 1080);
+    QCOMPARE(dsv_State().defaultWidth, 640);
+    QCOMPARE(dsv_State().defaultHeight, 360);
 
     // A second open takes the next free slot.
     QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 1);
@@ -175,30 +174,31 @@ void tst_CaptureGraph::openFailures()
     QCOMPARE(camera.slot(), 0);
 }
 
-void tst_CaptureGraph::noQualifyingDevice()
+void tst_CaptureGraph::unmatchedDevice_data()
 {
-    CaptureFixture fixture;
-    UvcCamera::listFormats(-1, "KORA-ZT51MV");
-    fixture.camera->unplug();
-    fixture.backend.addOtherDevice("@device:cm:{1}", fixture.makeCamera("No marker"),
-        EmulatedCaptureBackend::Placement::AfterCameras);
-    UvcCamera camera;
-    QCOMPARE(camera.open(0, 3, nullptr, outputNative), -1);
-    QCOMPARE(slotOf(0).lastError, 8);
-    QCOMPARE(dsv_State().deviceCount.load(), 0);
+    QTest::addColumn<QString>("otherDevice"); // display name of a device beside the camera
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("deviceCount");
+
+    QTest::addRow("no qualifying device at all") << "@device:cm:{1}" << 8 << 0;
+    QTest::addRow("qualifying devices, none matched") << "@device:sw:{1}" << 9 << 1;
 }
 
-void tst_CaptureGraph::noMatchingDevice()
+void tst_CaptureGraph::unmatchedDevice()
 {
+    QFETCH(QString, otherDevice);
+    QFETCH(int, code);
+    QFETCH(int, deviceCount);
     CaptureFixture fixture;
-    fixture.backend.addOtherDevice("@device:sw:{1}", fixture.makeCamera("Soft camera"),
+    fixture.backend.addOtherDevice(otherDevice.toStdString(), fixture.makeCamera("Other camera"),
         EmulatedCaptureBackend::Placement::BeforeCameras);
-    UvcCamera::listFormats(-1, "KORA-ZT51MV"); // the camera is the second qualifying device
+    UvcCamera::listFormats(-1, "KORA-ZT51MV");
+    // The camera goes away between the listing and the open.
     fixture.camera->unplug();
     UvcCamera camera;
     QCOMPARE(camera.open(0, 3, nullptr, outputNative), -1);
-    QCOMPARE(slotOf(0).lastError, 9);
-    QCOMPARE(dsv_State().deviceCount.load(), 1);
+    QCOMPARE(slotOf(0).lastError, code);
+    QCOMPARE(dsv_State().deviceCount.load(), deviceCount);
 }
 
 void tst_CaptureGraph::retryThenSuccess()
@@ -266,7 +266,9 @@ void tst_CaptureGraph::h264SkipRule()
     QFETCH(int, skipLines);
 
     CaptureFixture fixture;
-    QCOMPARE(fixture.openEntry(h264At640x360at30, outputRgb32), 0);
+    // Small frames: the rule does not depend on the size.
+    fixture.video().setPins({{PinDirection::Output, {{MEDIASUBTYPE_H264, 160, 90, 16, {333333}}}}});
+    QCOMPARE(fixture.openEntry(0, outputRgb32), 0);
     QCOMPARE(framesReceived(0), 1);
     LogCapture log;
     for (int i = 0; i < lateness.size(); ++i) {

@@ -1,5 +1,6 @@
 // The stream objects: threaded opens of the default and of a chosen mode with their callback,
 // the mode list, reading frames through the stream, and release.
+#include "app/AppConfig.h"
 #include "capture/StreamCallback.h"
 #include "capture/UvcStream.h"
 #include "capture/dsv.h"
@@ -13,6 +14,14 @@
 #include <thread>
 
 namespace {
+
+// The default mode 640x360 at 30 fps: cheaper frames where the size does not matter.
+void useSmallDefault()
+{
+    AppConfig::instance().defaultWidth = 640;
+    AppConfig::instance().defaultHeight = 360;
+    AppConfig::instance().defaultFps = 30;
+}
 
 class RecordingCallback : public StreamCallback
 {
@@ -46,6 +55,9 @@ private slots:
     void baseAnswersZero();
 
 private:
+    // Opens and releases the default mode, so the stream has a mode list; forgets that result.
+    void fillModeList(UvcStream &stream);
+
     RecordingCallback m_callback;
 };
 
@@ -55,6 +67,7 @@ void tst_UvcStream::init()
     // type, as after a first connection.
     {
         CaptureFixture fixture;
+        useSmallDefault();
         UvcStream stream;
         stream.setCallback(nullptr);
         stream.openAsRgbStream();
@@ -62,6 +75,13 @@ void tst_UvcStream::init()
     }
     m_callback = RecordingCallback();
     UvcStream().setCallback(&m_callback);
+}
+
+void tst_UvcStream::fillModeList(UvcStream &stream)
+{
+    stream.openAsRgbStream();
+    stream.release();
+    m_callback.results.clear();
 }
 
 void tst_UvcStream::cleanup()
@@ -128,10 +148,9 @@ void tst_UvcStream::chosenMode()
     QFETCH(int, type);
 
     CaptureFixture fixture;
+    useSmallDefault();
     UvcStream stream;
-    stream.openAsRgbStream();
-    stream.release();
-    m_callback.results.clear();
+    fillModeList(stream);
 
     LogCapture log;
     const RESOLUTION_LIST request {index, width, height, 30, format.toStdString()};
@@ -161,10 +180,9 @@ void tst_UvcStream::chosenMode()
 void tst_UvcStream::requestNotInList()
 {
     CaptureFixture fixture;
+    useSmallDefault();
     UvcStream stream;
-    stream.openAsRgbStream();
-    stream.release();
-    m_callback.results.clear();
+    fillModeList(stream);
     LogCapture log;
     QCOMPARE(stream.openAsRgbStream(RESOLUTION_LIST {4, 800, 600, 30, "MJPG"}), -1);
     QCOMPARE(stream.openAsRgbStream(RESOLUTION_LIST {9, 640, 360, 30, "YUY2"}), -1);
