@@ -128,7 +128,7 @@ struct dsv_Device
 struct dsv_Library
 {
     dsv_Device devices[DSV_MAX_DEVICES];
-    std::atomic<bool> comInitialized {false};
+    std::atomic<bool> threadPrepared {false}; // the library prepared a thread for capture calls
     std::atomic<int32_t> deviceCount {-1}; // -1 while unknown
     std::atomic<bool> deviceInUse[DSV_MAX_DEVICES] = {};
     int32_t pinId = 0; // output pin of the stream being opened

@@ -140,13 +140,13 @@ dsv_Library &dsv_State()
 void dsv_Init()
 {
     dsv_Library &library = dsv_State();
-    if (!library.comInitialized) {
+    if (!library.threadPrepared) {
         if (library.deviceCount != -1)
             return;
         if (CaptureBackend *backend = Platform::captureBackend()) {
             dsv_hr = backend->initializeThread();
             if (dsv_hr == CaptureStatus::Ok)
-                library.comInitialized = true;
+                library.threadPrepared = true;
         }
     }
     if (library.deviceCount == -1) {
@@ -160,17 +160,17 @@ int dsv_EnumFormats(dsv_FormatCatalogue *catalogue)
     dsv_Library &library = dsv_State();
     CaptureBackend *backend = Platform::captureBackend();
     bool initializedHere = false;
-    if (!library.comInitialized && backend) {
+    if (!library.threadPrepared && backend) {
         dsv_hr = backend->initializeThread();
         if (dsv_hr == CaptureStatus::Ok) {
-            library.comInitialized = true;
+            library.threadPrepared = true;
             initializedHere = true;
         }
     }
     const int code = listFormats(*catalogue);
     if (initializedHere) {
         backend->uninitializeThread();
-        library.comInitialized = false;
+        library.threadPrepared = false;
     }
     return code;
 }

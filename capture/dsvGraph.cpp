@@ -325,10 +325,10 @@ int DSV_Close(int slot)
     const bool anyOpen = std::any_of(std::begin(library.devices), std::end(library.devices),
         [](const dsv_Device &device) { return device.active != 0; });
     if (!anyOpen) {
-        if (library.comInitialized) {
+        if (library.threadPrepared) {
             if (CaptureBackend *backend = Platform::captureBackend())
                 backend->uninitializeThread();
-            library.comInitialized = false;
+            library.threadPrepared = false;
         }
         library.deviceCount = -1;
     }

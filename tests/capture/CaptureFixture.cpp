@@ -33,9 +33,9 @@ CaptureFixture::~CaptureFixture()
             DSV_Close(slot);
     }
     // What a failed open left behind, as the last close would have undone it.
-    if (library.comInitialized) {
+    if (library.threadPrepared) {
         backend.uninitializeThread();
-        library.comInitialized = false;
+        library.threadPrepared = false;
     }
     library.deviceCount = -1;
     library.currentCatalogue.reset();

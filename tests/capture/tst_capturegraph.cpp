@@ -169,9 +169,15 @@ void tst_CaptureGraph::openFailures()
     QVERIFY(log.contains("uvc stream open fail! error(" + codeText + ") \n"));
     QVERIFY(elapsed >= static_cast<uint32_t>(elapsedMs));
     QVERIFY(elapsed < static_cast<uint32_t>(elapsedMs) + 1000);
-    // The slot stays open with its graph; the camera keeps its number so release closes it.
+    // The slot stays open with its graph; the camera keeps its number so release closes it,
+    // also when the open failed before the graph's event service was there to wait on.
     QVERIFY(slotOf(0).active);
     QCOMPARE(camera.slot(), 0);
+    fixture.faults().clear();
+    log.clear();
+    camera.release();
+    QVERIFY(log.contains("DSV_Close: 0 \n"));
+    QVERIFY(!slotOf(0).active);
 }
 
 void tst_CaptureGraph::unmatchedDevice_data()
@@ -428,12 +434,12 @@ void tst_CaptureGraph::lastCloseResetsTheTable()
     QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
     QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 1);
     QCOMPARE(dsv_State().deviceCount.load(), 1);
-    QVERIFY(dsv_State().comInitialized);
+    QVERIFY(dsv_State().threadPrepared);
     QCOMPARE(DSV_Close(0), 0);
     QCOMPARE(dsv_State().deviceCount.load(), 1);
     QCOMPARE(DSV_Close(1), 0);
     QCOMPARE(dsv_State().deviceCount.load(), -1);
-    QVERIFY(!dsv_State().comInitialized);
+    QVERIFY(!dsv_State().threadPrepared);
     QVERIFY(!dsv_State().deviceInUse[0]);
 
     // The next open clears the table and counts the devices again.
