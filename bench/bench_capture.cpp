@@ -61,14 +61,18 @@ void *operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// Through a pointer the compiler cannot see into: it would otherwise take the free below for a
+// mismatch with the operator new it knows.
+static void (*volatile releaseMemory)(void *) = std::free;
+
 void operator delete(void *p) noexcept
 {
-    std::free(p);
+    releaseMemory(p);
 }
 
 void operator delete(void *p, std::size_t) noexcept
 {
-    std::free(p);
+    releaseMemory(p);
 }
 
 int main()
