@@ -1,7 +1,9 @@
 // The vendor commands: one extension-unit selector each, with its payload, log lines and result.
 #include "uvcxu/UVCXUCommand.h"
 
+#include "app/AppConfig.h"
 #include "app/Log.h"
+#include "capture/dsv.h"
 #include "platform/XuPropertyNode.h"
 #include "uvcxu/UVCXU.h"
 #include "uvcxu/XuRequest.h"
@@ -107,6 +109,13 @@ void UVCXUCommand::setEnableCommand(bool enable)
     } else {
         Log::printf("UVCXU null\n");
     }
+}
+
+bool UVCXUCommand::checkUVCDeviceExist()
+{
+    const bool exists = findUvcCamera(-1, AppConfig::instance().deviceName);
+    Log::printf("\n*******checkUVCDeviceExist******* %d\n", exists ? 1 : 0);
+    return exists;
 }
 
 bool UVCXUCommand::haveDevice()

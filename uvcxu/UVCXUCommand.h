@@ -32,6 +32,10 @@ public:
     // while no channel exists.
     bool haveDevice();
 
+    // Any thread; needs no channel. Whether the capture-device list holds a camera whose
+    // friendly name contains the configured device name (the extension unit is not asked).
+    static bool checkUVCDeviceExist();
+
     // Any thread, each command. One-byte reads: the reply byte, 0 when disabled or failed.
     int getHdr();
     int getAutoFrame();
