@@ -68,20 +68,22 @@ void mainwindow::chooseLanguageAndFont(const QString &locale)
         return;
     }
 
-    Log::stream() << "it's JP, change language setting." << "\n";
+    Log::stream() << "it's JP, change language setting."
+                  << "\n";
     QFont font;
     const QStringList families = QFontDatabase().families(QFontDatabase::Japanese);
     for (const QString &family : families) {
         if (family == QLatin1String("Yu Gothic UI")) {
-            Log::stream() << "found Yu Gothic UI." << "\n";
+            Log::stream() << "found Yu Gothic UI."
+                          << "\n";
             font.setFamily(family);
         }
     }
     QApplication::setFont(font);
 
     m_translator = new QTranslator(this);
-    const bool loaded = m_translator->load(QCoreApplication::applicationDirPath()
-                                           + QStringLiteral("/languages/mx47k32_ja.qm"));
+    const bool loaded = m_translator->load(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/languages/mx47k32_ja.qm"));
     Log::stream() << "load mx47k32_ja.qm: " << (loaded ? 1 : 0) << "\n";
     const bool installed = QCoreApplication::installTranslator(m_translator);
     Log::stream() << "loinstallTranslatorale: " << (installed ? 1 : 0) << "\n";

@@ -19,8 +19,8 @@ class mainwindow : public QMainWindow
 public:
     // GUI thread. localeName chooses the language; tests pass one, the program takes the
     // system's.
-    explicit mainwindow(QWidget *parent = nullptr,
-                        const QString &localeName = QLocale::system().name());
+    explicit mainwindow(
+        QWidget *parent = nullptr, const QString &localeName = QLocale::system().name());
     ~mainwindow() override;
 
 private:
