@@ -19,14 +19,13 @@ class mainwindow : public QMainWindow
 public:
     // GUI thread. localeName chooses the language; tests pass one, the program takes the
     // system's.
-    explicit mainwindow(QWidget *parent = nullptr,
-                        const QString &localeName = QLocale::system().name());
+    explicit mainwindow(
+        QWidget *parent = nullptr, const QString &localeName = QLocale::system().name());
     ~mainwindow() override;
 
 private:
     void logModelProfile() const;
     void chooseLanguageAndFont(const QString &locale);
-    static void refontAllWidgets();
 
     Ui::mainwindow *ui;
     ModelProfileRecord m_profile;

@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools
     libssl-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-crosextra-carlito
 )
 
 missing=()
