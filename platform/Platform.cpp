@@ -1,0 +1,40 @@
+// Holder of the active backends.
+#include "platform/Platform.h"
+
+#include "platform/RealClock.h"
+
+#include <atomic>
+
+namespace {
+
+RealClock &realClock()
+{
+    static RealClock *clock = new RealClock;
+    return *clock;
+}
+
+std::atomic<Clock *> activeClock {nullptr};
+std::atomic<ExtensionUnitBackend *> activeExtensionUnitBackend {nullptr};
+
+} // namespace
+
+Clock &Platform::clock()
+{
+    Clock *clock = activeClock.load();
+    return clock ? *clock : realClock();
+}
+
+void Platform::setClock(Clock *clock)
+{
+    activeClock.store(clock);
+}
+
+ExtensionUnitBackend *Platform::extensionUnitBackend()
+{
+    return activeExtensionUnitBackend.load();
+}
+
+void Platform::setExtensionUnitBackend(ExtensionUnitBackend *backend)
+{
+    activeExtensionUnitBackend.store(backend);
+}
