@@ -5,6 +5,7 @@
 #include "app/ExecutablePath.h"
 #include "app/Log.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/linux/LinuxDisplayInfo.h"
 
 #include <QApplication>
 
@@ -21,6 +22,8 @@ int AppEntry::run(int argc, char **argv)
     Log::releaseOutput(config.debug);
 
     QApplication application(argc, argv);
+    LinuxDisplayInfo display;
+    DisplayInfo::install(&display);
     mainwindow window;
     window.show();
     return application.exec();

@@ -2,6 +2,28 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>CustomProgressDialog</name>
+    <message>
+        <source>File Uploading...</source>
+        <translation>ファイルをアップロードしています...</translation>
+    </message>
+    <message>
+        <source>This operation may take a while.</source>
+        <translation>この処理にはしばらく時間がかかります。</translation>
+    </message>
+</context>
+<context>
+    <name>PopupWindow</name>
+    <message>
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+</context>
+<context>
     <name>mainwindow</name>
     <message>
         <source>KORA-ZT51MV Setting Software</source>

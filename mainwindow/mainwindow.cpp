@@ -4,9 +4,9 @@
 
 #include "app/AppConfig.h"
 #include "app/Log.h"
+#include "ui/style/ApplicationFont.h"
 
-#include <QApplication>
-#include <QFontDatabase>
+#include <QCoreApplication>
 #include <QTranslator>
 
 #include <cstring>
@@ -39,7 +39,7 @@ mainwindow::mainwindow(QWidget *parent, const QString &localeName)
     setWindowIcon(QIcon(QStringLiteral(":/appicon/ic_logo.png")));
     setWindowTitle(tr("KORA-ZT51MV Setting Software"));
 
-    refontAllWidgets();
+    ApplicationFont::applyToAllWidgets();
 }
 
 mainwindow::~mainwindow()
@@ -62,24 +62,8 @@ void mainwindow::logModelProfile() const
 void mainwindow::chooseLanguageAndFont(const QString &locale)
 {
     Log::stream() << "locale: " << locale.toStdString() << "\n";
-
-    if (locale != QLatin1String("ja_JP")) {
-        QApplication::setFont(QFont(QStringLiteral("Gadugi")));
+    if (!ApplicationFont::choose(locale))
         return;
-    }
-
-    Log::stream() << "it's JP, change language setting."
-                  << "\n";
-    QFont font;
-    const QStringList families = QFontDatabase().families(QFontDatabase::Japanese);
-    for (const QString &family : families) {
-        if (family == QLatin1String("Yu Gothic UI")) {
-            Log::stream() << "found Yu Gothic UI."
-                          << "\n";
-            font.setFamily(family);
-        }
-    }
-    QApplication::setFont(font);
 
     m_translator = new QTranslator(this);
     const bool loaded = m_translator->load(
@@ -88,15 +72,4 @@ void mainwindow::chooseLanguageAndFont(const QString &locale)
     const bool installed = QCoreApplication::installTranslator(m_translator);
     Log::stream() << "loinstallTranslatorale: " << (installed ? 1 : 0) << "\n";
     ui->retranslateUi(this);
-}
-
-void mainwindow::refontAllWidgets()
-{
-    const QString family = QApplication::font().family();
-    const QWidgetList widgets = QApplication::allWidgets();
-    for (QWidget *widget : widgets) {
-        const QFont own = widget->font();
-        widget->setFont(QFont(family, own.pointSize(), own.weight(), false));
-        widget->update();
-    }
 }

@@ -26,7 +26,6 @@ public:
 private:
     void logModelProfile() const;
     void chooseLanguageAndFont(const QString &locale);
-    static void refontAllWidgets();
 
     Ui::mainwindow *ui;
     ModelProfileRecord m_profile;

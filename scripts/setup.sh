@@ -8,7 +8,7 @@ packages=(
     qtbase5-dev qttools5-dev qttools5-dev-tools
     libssl-dev
     libjpeg62-turbo-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-crosextra-carlito
 )
 
 missing=()

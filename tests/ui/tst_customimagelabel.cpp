@@ -1,0 +1,81 @@
+// The preview label's size hint keeps the picture's aspect ratio inside its container.
+#include "tests/ui/TopLevelWindows.h"
+#include "ui/widgets/CustomImageLabel.h"
+
+#include <QtTest>
+
+class tst_CustomImageLabel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void sizeHint_data();
+    void sizeHint();
+    void pixmapAndEmptyPicture();
+    void boundsFollowTheContainer();
+};
+
+void tst_CustomImageLabel::cleanup()
+{
+    const QStringList leaked = TopLevelWindows::remaining();
+    QVERIFY2(leaked.isEmpty(), qPrintable(leaked.join(QStringLiteral(", "))));
+}
+
+void tst_CustomImageLabel::sizeHint_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("hint");
+
+    // Container 800 x 450; the label itself is 300 x 400.
+    QTest::addRow("wider than the box") << QSize(2000, 500) << QSize(800, 200);
+    QTest::addRow("taller than the box") << QSize(500, 1000) << QSize(200, 450);
+}
+
+void tst_CustomImageLabel::sizeHint()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, hint);
+
+    QWidget container;
+    container.resize(800, 450);
+    CustomImageLabel label(&container);
+    label.setGeometry(0, 0, 300, 400);
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    label.setImage(image);
+
+    QCOMPARE(label.sizeHint(), hint);
+}
+
+void tst_CustomImageLabel::pixmapAndEmptyPicture()
+{
+    QWidget container;
+    container.resize(800, 450);
+    CustomImageLabel label(&container);
+    QPixmap wide(2000, 500);
+    wide.fill(Qt::darkGreen);
+    label.setFramePixmap(wide);
+    QCOMPARE(label.sizeHint(), QSize(800, 200));
+
+    label.setFramePixmap(QPixmap());
+    QCOMPARE(label.sizeHint(), QSize(800, 200));
+}
+
+void tst_CustomImageLabel::boundsFollowTheContainer()
+{
+    QWidget container;
+    container.resize(800, 450);
+    CustomImageLabel label(&container);
+    QImage wide(2000, 500, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    label.setImage(wide);
+    container.show();
+
+    container.resize(400, 400);
+    label.resize(100, 100);
+    QCOMPARE(label.sizeHint(), QSize(400, 100));
+}
+
+QTEST_MAIN(tst_CustomImageLabel)
+#include "tst_customimagelabel.moc"

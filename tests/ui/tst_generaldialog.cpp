@@ -1,0 +1,178 @@
+// The two-button dialog: its buttons, the close by other means, and its size on each display.
+#include "tests/common/LogCapture.h"
+#include "tests/ui/RecordingMainWindow.h"
+#include "tests/ui/ScopedDisplay.h"
+#include "tests/ui/TopLevelWindows.h"
+#include "ui/dialogs/DarkenEffect.h"
+#include "ui/dialogs/GeneralDialog.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+class tst_GeneralDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void oneButtonNotice();
+    void buttonClosesAndEmitsOnlyItsSignal_data();
+    void buttonClosesAndEmitsOnlyItsSignal();
+    void otherCloseCancelsAndRestoresTheWindow();
+    void constructorClearsTheClosedByButtonFlag();
+    void scaling_data();
+    void scaling();
+
+private:
+    static QPushButton *button(GeneralDialog &dialog, const char *name)
+    {
+        return dialog.findChild<QPushButton *>(QLatin1String(name));
+    }
+};
+
+void tst_GeneralDialog::cleanup()
+{
+    const QStringList leaked = TopLevelWindows::remaining();
+    QVERIFY2(leaked.isEmpty(), qPrintable(leaked.join(QStringLiteral(", "))));
+}
+
+void tst_GeneralDialog::oneButtonNotice()
+{
+    GeneralDialog dialog;
+    LogCapture log;
+    dialog.init(QStringLiteral("Reset succesfully"),
+        QStringLiteral("All settings have been reset to default values."), QString(),
+        QStringLiteral("OK"));
+    QVERIFY(log.contains("GeneralDialog init\n"));
+    dialog.show();
+
+    QVERIFY(button(dialog, "leftButton")->isHidden());
+    QVERIFY(!button(dialog, "rightButton")->isHidden());
+    QCOMPARE(button(dialog, "rightButton")->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("headerLabel"))->text(),
+        QStringLiteral("Reset succesfully"));
+
+    QSignalSpy left(&dialog, &GeneralDialog::leftBtnClicked);
+    QSignalSpy right(&dialog, &GeneralDialog::rightBtnClicked);
+    QTest::mouseClick(button(dialog, "leftButton"), Qt::LeftButton);
+    QCOMPARE(left.count(), 0);
+    QVERIFY(dialog.isVisible());
+    QTest::mouseClick(button(dialog, "rightButton"), Qt::LeftButton);
+    QCOMPARE(right.count(), 1);
+    QVERIFY(!dialog.isVisible());
+}
+
+void tst_GeneralDialog::buttonClosesAndEmitsOnlyItsSignal_data()
+{
+    QTest::addColumn<QString>("pressed");
+    QTest::addRow("left") << "leftButton";
+    QTest::addRow("right") << "rightButton";
+}
+
+void tst_GeneralDialog::buttonClosesAndEmitsOnlyItsSignal()
+{
+    QFETCH(QString, pressed);
+
+    RecordingMainWindow window;
+    GeneralDialog dialog;
+    dialog.init(QStringLiteral("Gamma will be Activated"),
+        QStringLiteral("Activating Gamma will turn off \nBacklight Compensation."),
+        QStringLiteral("Cancel"), QStringLiteral("Enable"));
+    dialog.show();
+    QSignalSpy left(&dialog, &GeneralDialog::leftBtnClicked);
+    QSignalSpy right(&dialog, &GeneralDialog::rightBtnClicked);
+    QSignalSpy canceled(&dialog, &GeneralDialog::canceled);
+    bool closedBeforeSignal = false;
+    connect(&dialog, &GeneralDialog::leftBtnClicked, this,
+        [&] { closedBeforeSignal = !dialog.isVisible(); });
+    connect(&dialog, &GeneralDialog::rightBtnClicked, this,
+        [&] { closedBeforeSignal = !dialog.isVisible(); });
+    LogCapture log;
+
+    QTest::mouseClick(dialog.findChild<QPushButton *>(pressed), Qt::LeftButton);
+
+    QCOMPARE(left.count(), pressed == QLatin1String("leftButton") ? 1 : 0);
+    QCOMPARE(right.count(), pressed == QLatin1String("rightButton") ? 1 : 0);
+    QCOMPARE(canceled.count(), 0);
+    QVERIFY(closedBeforeSignal);
+    QVERIFY(GeneralDialog::closedByButton());
+    QVERIFY(log.contains("closeEvent:1 \n"));
+    QCOMPARE(window.calls,
+        (QStringList {QStringLiteral("disableWindowWithoutText"), QStringLiteral("enableWindow")}));
+}
+
+void tst_GeneralDialog::otherCloseCancelsAndRestoresTheWindow()
+{
+    RecordingMainWindow window;
+    GeneralDialog dialog;
+    dialog.init(QStringLiteral("Auto Zoom will be Activated"),
+        QStringLiteral("Are you sure you want to enable Auto Zoom ?"), QStringLiteral("Cancel"),
+        QStringLiteral("Enable"));
+    dialog.show();
+    window.setGraphicsEffect(new DarkenEffect);
+    QSignalSpy left(&dialog, &GeneralDialog::leftBtnClicked);
+    QSignalSpy right(&dialog, &GeneralDialog::rightBtnClicked);
+    QSignalSpy canceled(&dialog, &GeneralDialog::canceled);
+    LogCapture log;
+
+    // What the window manager's close button or the main window's closeAllDialogs does.
+    static_cast<QWidget &>(dialog).close();
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(canceled.count(), 1);
+    QCOMPARE(left.count() + right.count(), 0);
+    QVERIFY(!window.graphicsEffect());
+    QCOMPARE(window.calls.last(), QStringLiteral("enableWindow"));
+    QVERIFY(log.contains("closeEvent:0 \n"));
+}
+
+void tst_GeneralDialog::constructorClearsTheClosedByButtonFlag()
+{
+    {
+        GeneralDialog first;
+        first.init(QString(), QString(), QString(), QStringLiteral("OK"));
+        first.show();
+        QTest::mouseClick(button(first, "rightButton"), Qt::LeftButton);
+        QVERIFY(GeneralDialog::closedByButton());
+    }
+    GeneralDialog second;
+    QVERIFY(!GeneralDialog::closedByButton());
+}
+
+void tst_GeneralDialog::scaling_data()
+{
+    QTest::addColumn<uint>("dpi");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("header");
+    QTest::addColumn<QSize>("content");
+
+    QTest::addRow("96 DPI keeps the form")
+        << 96u << QSize(340, 180) << QSize(340, 30) << QSize(340, 100);
+    // Width 340 * 1.5 / 1.03, height 180 * 1.5 / 1.15, both truncated.
+    QTest::addRow("144 DPI") << 144u << QSize(495, 234) << QSize(495, 30) << QSize(495, 130);
+    QTest::addRow("168 DPI") << 168u << QSize(577, 273) << QSize(577, 30) << QSize(577, 152);
+}
+
+void tst_GeneralDialog::scaling()
+{
+    QFETCH(uint, dpi);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, header);
+    QFETCH(QSize, content);
+
+    ScopedDisplay display(dpi);
+    GeneralDialog dialog;
+
+    QCOMPARE(dialog.minimumSize(), minimum);
+    QCOMPARE(dialog.findChild<QFrame *>(QStringLiteral("frame"))->size(), minimum);
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("headerLabel"))->size(), header);
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("contentLabel"))->size(), content);
+    dialog.show();
+    QCOMPARE(dialog.size(), minimum);
+    dialog.close();
+}
+
+QTEST_MAIN(tst_GeneralDialog)
+#include "tst_generaldialog.moc"

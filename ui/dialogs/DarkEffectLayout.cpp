@@ -1,0 +1,7 @@
+// The dimmable content container.
+#include "ui/dialogs/DarkEffectLayout.h"
+
+DarkEffectLayout::DarkEffectLayout(QWidget *parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,93 @@
+// The two-button dialog: texts, buttons, the close-by-other-means path and its scaling.
+#include "ui/dialogs/GeneralDialog.h"
+#include "ui_GeneralDialog.h"
+
+#include "app/Log.h"
+#include "ui/style/DisplayScale.h"
+#include "ui/style/StyleSheets.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+bool closedByButtonFlag = false;
+
+} // namespace
+
+GeneralDialog::GeneralDialog(QWidget *parent)
+    : BaseDialog(parent)
+    , ui(new Ui::GeneralDialog)
+{
+    ui->setupUi(this);
+    setStyleSheet(StyleSheets::framedWindow);
+    ui->leftButton->setStyleSheet(StyleSheets::secondaryButton);
+    ui->rightButton->setStyleSheet(StyleSheets::primaryButton);
+    closedByButtonFlag = false;
+    scaleToDisplay();
+}
+
+GeneralDialog::~GeneralDialog()
+{
+    delete ui;
+}
+
+void GeneralDialog::init(
+    const QString &title, const QString &content, const QString &leftText, const QString &rightText)
+{
+    Log::printf("GeneralDialog init\n");
+    ui->headerLabel->setText(title);
+    ui->contentLabel->setText(content);
+    if (leftText.isEmpty()) {
+        ui->leftButton->hide();
+    } else {
+        ui->leftButton->setText(leftText);
+        connect(ui->leftButton, &QPushButton::released, this, &GeneralDialog::handleLeftBtn);
+    }
+    if (rightText.isEmpty()) {
+        ui->rightButton->hide();
+    } else {
+        ui->rightButton->setText(rightText);
+        connect(ui->rightButton, &QPushButton::released, this, &GeneralDialog::handleRightBtn);
+    }
+}
+
+bool GeneralDialog::closedByButton()
+{
+    return closedByButtonFlag;
+}
+
+void GeneralDialog::handleLeftBtn()
+{
+    closedByButtonFlag = true;
+    BaseDialog::close();
+    emit leftBtnClicked();
+}
+
+void GeneralDialog::handleRightBtn()
+{
+    closedByButtonFlag = true;
+    BaseDialog::close();
+    emit rightBtnClicked();
+}
+
+void GeneralDialog::closeEvent(QCloseEvent *event)
+{
+    Log::printf("closeEvent:%d \n", closedByButtonFlag ? 1 : 0);
+    if (!closedByButtonFlag) {
+        restoreMainWindow();
+        emit canceled();
+    }
+    BaseDialog::closeEvent(event);
+}
+
+void GeneralDialog::scaleToDisplay()
+{
+    const DialogFactors factors = dialogFactors(DisplayScale());
+    const int width = static_cast<int>(ui->frame->width() * factors.width);
+    setMinimumSize(width, static_cast<int>(height() * factors.height));
+    ui->headerLabel->setFixedSize(width, ui->headerLabel->height());
+    ui->contentLabel->setFixedSize(
+        width, static_cast<int>(ui->contentLabel->height() * factors.height));
+    ui->frame->setFixedSize(width, static_cast<int>(ui->frame->height() * factors.height));
+    updateGeometry();
+}

@@ -1,0 +1,42 @@
+// The two-button message dialog used for every question and notice. A button closes it and
+// emits that button's signal; any other close emits canceled().
+#pragma once
+
+#include "ui/dialogs/BaseDialog.h"
+
+namespace Ui {
+class GeneralDialog;
+}
+
+class GeneralDialog : public BaseDialog
+{
+    Q_OBJECT
+
+public:
+    explicit GeneralDialog(QWidget *parent = nullptr);
+    ~GeneralDialog() override;
+
+    // An empty button text hides that button.
+    void init(const QString &title, const QString &content, const QString &leftText,
+        const QString &rightText);
+
+    // Whether the last dialog closed went by one of its buttons. One flag for the program.
+    static bool closedByButton();
+
+signals:
+    void leftBtnClicked();
+    void rightBtnClicked();
+    void canceled();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void handleLeftBtn();
+    void handleRightBtn();
+
+private:
+    void scaleToDisplay();
+
+    Ui::GeneralDialog *ui;
+};
