@@ -4,10 +4,16 @@
 #include "app/AppConfig.h"
 #include "app/ExecutablePath.h"
 #include "app/Log.h"
+#include "app/ModelProfileRecord.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/Platform.h"
+#include "platform/emulated/EmulatedMachine.h"
 #include "platform/linux/LinuxDisplayInfo.h"
 
 #include <QApplication>
+
+#include <cstring>
+#include <string>
 
 int AppEntry::run(int argc, char **argv)
 {
@@ -20,6 +26,15 @@ int AppEntry::run(int argc, char **argv)
     // There is no console to allocate here: with debug on, standard input, output and error stay
     // on the terminal the program was started from; with debug off standard output goes nowhere.
     Log::releaseOutput(config.debug);
+
+    // The camera is the emulated one until the Linux capture backend exists; the display is the
+    // real screen.
+    const ModelProfileRecord profile = getModelProfileData();
+    EmulatedMachine machine(
+        {std::string(profile.deviceName, strnlen(profile.deviceName, sizeof profile.deviceName)),
+            profile.uvcVid, profile.uvcPid},
+        Platform::clock());
+    machine.install();
 
     QApplication application(argc, argv);
     LinuxDisplayInfo display;
