@@ -16,6 +16,7 @@ RealClock &realClock()
 std::atomic<Clock *> activeClock {nullptr};
 std::atomic<ExtensionUnitBackend *> activeExtensionUnitBackend {nullptr};
 std::atomic<CaptureBackend *> activeCaptureBackend {nullptr};
+std::atomic<VolumeBackend *> activeVolumeBackend {nullptr};
 
 } // namespace
 
@@ -48,4 +49,14 @@ CaptureBackend *Platform::captureBackend()
 void Platform::setCaptureBackend(CaptureBackend *backend)
 {
     activeCaptureBackend.store(backend);
+}
+
+VolumeBackend *Platform::volumeBackend()
+{
+    return activeVolumeBackend.load();
+}
+
+void Platform::setVolumeBackend(VolumeBackend *backend)
+{
+    activeVolumeBackend.store(backend);
 }

@@ -5,6 +5,7 @@
 class CaptureBackend;
 class Clock;
 class ExtensionUnitBackend;
+class VolumeBackend;
 
 class Platform
 {
@@ -27,4 +28,10 @@ public:
     static CaptureBackend *captureBackend();
     // Start-up or test set-up, before any thread uses it. The caller keeps ownership.
     static void setCaptureBackend(CaptureBackend *backend);
+
+    // Any thread. The active volume backend; null (no drives) until one is installed.
+    static VolumeBackend *volumeBackend();
+
+    // Start-up or test set-up, as setClock. nullptr removes the backend.
+    static void setVolumeBackend(VolumeBackend *backend);
 };

@@ -1,0 +1,232 @@
+// Removable drives from sysfs and the mount table.
+#include "platform/linux/LinuxVolumeBackend.h"
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Mount
+{
+    std::string deviceNumber; // "major:minor"
+    std::string root; // the part of the file system mounted, "/" for all of it
+    fs::path mountPoint;
+    std::string fileSystem;
+};
+
+std::string firstLine(const fs::path &file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The mount table writes space, tab, line end and backslash as three octal digits ("\040").
+std::string unescapeOctal(const std::string &text)
+{
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size()
+            && std::all_of(text.begin() + long(i) + 1, text.begin() + long(i) + 4,
+                [](char c) { return c >= '0' && c <= '7'; })) {
+            plain += static_cast<char>(std::stoi(text.substr(i + 1, 3), nullptr, 8));
+            i += 3;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+// Label links escape unsafe bytes as "\x20".
+std::string unescapeHex(const std::string &text)
+{
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\\x") == 0 && i + 3 < text.size()
+            && std::isxdigit(static_cast<unsigned char>(text[i + 2]))
+            && std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
+            plain += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+// Fields: id, parent, major:minor, root, mount point, options, optional fields, "-", type, ...
+std::vector<Mount> readMounts(const fs::path &mountInfo)
+{
+    std::vector<Mount> mounts;
+    std::ifstream in(mountInfo);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string id, parent, field;
+        Mount mount;
+        std::string mountPoint;
+        if (!(fields >> id >> parent >> mount.deviceNumber >> mount.root >> mountPoint))
+            continue;
+        while (fields >> field && field != "-") { }
+        if (!(fields >> mount.fileSystem))
+            continue;
+        mount.root = unescapeOctal(mount.root);
+        mount.mountPoint = unescapeOctal(mountPoint);
+        mounts.push_back(std::move(mount));
+    }
+    return mounts;
+}
+
+// The mount of a whole file system is preferred to a mount of a part of it.
+const Mount *mountOf(const std::vector<Mount> &mounts, const std::string &deviceNumber)
+{
+    const Mount *found = nullptr;
+    for (const Mount &mount : mounts) {
+        if (mount.deviceNumber != deviceNumber)
+            continue;
+        if (mount.root == "/")
+            return &mount;
+        if (!found)
+            found = &mount;
+    }
+    return found;
+}
+
+bool attachedThroughUsb(const fs::path &disk)
+{
+    std::error_code error;
+    const fs::path device = fs::canonical(disk, error);
+    return !error && device.string().find("/usb") != std::string::npos;
+}
+
+std::vector<fs::path> sortedEntries(const fs::path &folder)
+{
+    std::vector<fs::path> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A disk's partitions in partition-number order.
+std::vector<fs::path> partitionsOf(const fs::path &disk)
+{
+    std::vector<std::pair<int, fs::path>> numbered;
+    for (const fs::path &entry : sortedEntries(disk)) {
+        const std::string number = firstLine(entry / "partition");
+        if (!number.empty())
+            numbered.emplace_back(std::atoi(number.c_str()), entry);
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<fs::path> partitions;
+    for (const auto &entry : numbered)
+        partitions.push_back(entry.second);
+    return partitions;
+}
+
+} // namespace
+
+LinuxVolumeBackend::LinuxVolumeBackend()
+    : LinuxVolumeBackend("/sys/block", "/proc/self/mountinfo", "/dev/disk/by-label")
+{
+}
+
+LinuxVolumeBackend::LinuxVolumeBackend(
+    std::filesystem::path sysBlock, std::filesystem::path mountInfo, std::filesystem::path labels)
+    : m_sysBlock(std::move(sysBlock))
+    , m_mountInfo(std::move(mountInfo))
+    , m_labels(std::move(labels))
+{
+}
+
+DriveList LinuxVolumeBackend::logicalDrives()
+{
+    DriveList list;
+    for (const Drive &drive : removableDrives(&list.notMounted))
+        list.roots.push_back(drive.root);
+    return list;
+}
+
+bool LinuxVolumeBackend::isRemovable(const std::filesystem::path &root)
+{
+    Drive drive;
+    return findDrive(root, drive);
+}
+
+bool LinuxVolumeBackend::volumeInformation(
+    const std::filesystem::path &root, VolumeInformation &information)
+{
+    Drive drive;
+    if (!findDrive(root, drive))
+        return false;
+    information.volumeName = labelOf(drive.device);
+    information.fileSystemName = drive.fileSystem;
+    struct statvfs volume
+    {
+    };
+    if (statvfs(root.c_str(), &volume) != 0)
+        return false;
+    information.serialNumber = static_cast<uint32_t>(volume.f_fsid);
+    information.maximumComponentLength = static_cast<uint32_t>(volume.f_namemax);
+    information.fileSystemFlags = static_cast<uint32_t>(volume.f_flag);
+    return true;
+}
+
+std::vector<LinuxVolumeBackend::Drive> LinuxVolumeBackend::removableDrives(
+    std::vector<std::string> *notMounted) const
+{
+    const std::vector<Mount> mounts = readMounts(m_mountInfo);
+    std::vector<Drive> drives;
+    for (const fs::path &disk : sortedEntries(m_sysBlock)) {
+        if (firstLine(disk / "removable") != "1" && !attachedThroughUsb(disk))
+            continue;
+        // A card reader without a card, or a drive without its medium.
+        if (firstLine(disk / "size") == "0")
+            continue;
+        std::vector<fs::path> volumes = partitionsOf(disk);
+        if (volumes.empty())
+            volumes.push_back(disk);
+        for (const fs::path &volume : volumes) {
+            const std::string device = volume.filename().string();
+            if (const Mount *mount = mountOf(mounts, firstLine(volume / "dev")))
+                drives.push_back({mount->mountPoint / "", device, mount->fileSystem});
+            else if (notMounted)
+                notMounted->push_back(device);
+        }
+    }
+    return drives;
+}
+
+bool LinuxVolumeBackend::findDrive(const std::filesystem::path &root, Drive &drive) const
+{
+    for (const Drive &candidate : removableDrives(nullptr)) {
+        if (candidate.root == root) {
+            drive = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string LinuxVolumeBackend::labelOf(const std::string &device) const
+{
+    for (const fs::path &link : sortedEntries(m_labels)) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(link, error);
+        if (!error && target.filename() == device)
+            return unescapeHex(link.filename().string());
+    }
+    return {};
+}
