@@ -3,6 +3,7 @@
 
 #include "platform/XuTopology.h"
 #include "platform/emulated/EmulatedCamera.h"
+#include "platform/emulated/EmulatedMassStorage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,9 +53,13 @@ constexpr std::array<Control, 16> Controls {{
     {32, true, false}, // camera info
 }};
 
+constexpr uint32_t StorageModeSelector = 4;
 constexpr uint32_t ResetSelector = 5;
 constexpr uint32_t SerialNumberSelector = 6;
 constexpr uint32_t FwVersionSelector = 7;
+constexpr uint32_t TransferResultSelector = 8;
+constexpr uint32_t FwHashSelector = 9;
+constexpr uint32_t FwUpdateStartSelector = 10;
 constexpr uint32_t UpdateStatusSelector = 11;
 constexpr uint32_t CameraInfoSelector = 15;
 
@@ -69,10 +74,13 @@ template<size_t N> std::array<uint8_t, N> textField(const char *text)
 
 EmulatedExtensionUnit::EmulatedExtensionUnit(EmulatedCamera &camera)
     : m_camera(camera)
+    , m_massStorage(std::make_unique<EmulatedMassStorage>())
 {
     m_state.serialNumber = textField<TextSize>("ZT51MV24060173");
     m_state.fwVersion = textField<TextSize>("1.00.4");
 }
+
+EmulatedExtensionUnit::~EmulatedExtensionUnit() = default;
 
 void EmulatedExtensionUnit::restoreDefaults()
 {
@@ -136,11 +144,11 @@ int32_t EmulatedExtensionUnit::request(
     uint32_t openedIn, const XuPropertyNode &property, uint8_t *data, uint32_t length)
 {
     int32_t status = stepStatus(Step::Request, openedIn);
-    bool reset = false;
+    Aftermath aftermath;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (status == 0)
-            status = answer(property, data, length, reset);
+            status = answer(property, data, length, aftermath);
         Request received;
         received.selector = property.id;
         received.write = (property.flags & XuPropertyNode::TypeSet) != 0;
@@ -150,18 +158,18 @@ int32_t EmulatedExtensionUnit::request(
         received.status = status;
         m_requests.push_back(std::move(received));
     }
-    // The request completes before the camera restarts; outside the lock, because the restart
-    // reaches this unit again and tells the bus's observers.
-    if (reset) {
+    // The request completes before the camera restarts or re-enumerates; outside the lock,
+    // because a restart reaches this unit again and tells the bus's observers.
+    if (aftermath.restoreDefaults)
         m_camera.restoreDefaults();
-        m_camera.leaveBusFor(RestartMs);
-    }
+    if (aftermath.leaveBusForMs)
+        m_camera.leaveBusFor(aftermath.leaveBusForMs);
     return status;
 }
 
 // Called with m_mutex held.
 int32_t EmulatedExtensionUnit::answer(
-    const XuPropertyNode &property, uint8_t *data, uint32_t length, bool &reset)
+    const XuPropertyNode &property, uint8_t *data, uint32_t length, Aftermath &aftermath)
 {
     if (!m_nodePresent || property.nodeId != NodeIndex || property.set != PropertySet)
         return StatusNotFound;
@@ -182,8 +190,14 @@ int32_t EmulatedExtensionUnit::answer(
         return 0;
     }
     switch (property.id) {
+    case StorageModeSelector:
+        aftermath.leaveBusForMs = m_massStorage->setStorageMode(data, m_state);
+        break;
     case ResetSelector:
-        reset = data[0] == 1;
+        if (data[0] == 1) {
+            aftermath.restoreDefaults = true;
+            aftermath.leaveBusForMs = RestartMs;
+        }
         break;
     case SerialNumberSelector:
         std::memcpy(data, m_state.serialNumber.data(), TextSize);
@@ -191,14 +205,20 @@ int32_t EmulatedExtensionUnit::answer(
     case FwVersionSelector:
         std::memcpy(data, m_state.fwVersion.data(), TextSize);
         break;
+    case TransferResultSelector:
+        m_massStorage->setTransferResult(data[0], m_state);
+        break;
+    case FwHashSelector:
+        m_massStorage->setFwHash(data, m_state);
+        break;
+    case FwUpdateStartSelector:
+        m_massStorage->setFwUpdateStart(data[0], m_state);
+        break;
     case UpdateStatusSelector:
-        data[0] = m_state.updateStatus;
+        aftermath.leaveBusForMs = m_massStorage->readStatus(data[0], m_state);
         break;
     case CameraInfoSelector:
         std::memcpy(data, m_state.cameraInfo.data(), InfoSize);
-        break;
-    default:
-        // The firmware-update writes are taken without effect while no update runs.
         break;
     }
     return 0;

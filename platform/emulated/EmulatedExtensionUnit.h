@@ -1,6 +1,6 @@
 // The emulated camera's extension unit: the fifteen vendor selectors with their lengths and
 // directions, the state behind them, the topology it sits in, injected faults and the record of
-// every request it received.
+// every request it received. The firmware-update selectors go to its mass-storage side.
 #pragma once
 
 #include "platform/Guid.h"
@@ -10,10 +10,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 class EmulatedCamera;
+class EmulatedMassStorage;
 
 class EmulatedExtensionUnit
 {
@@ -70,6 +72,7 @@ public:
     };
 
     explicit EmulatedExtensionUnit(EmulatedCamera &camera);
+    ~EmulatedExtensionUnit();
 
     // Any thread. Every vendor setting back to its default.
     void restoreDefaults();
@@ -87,6 +90,9 @@ public:
     // Any thread. For tests: every request received so far, in order.
     std::vector<Request> requests() const;
 
+    // The mass-storage mode and the firmware-update exchange.
+    EmulatedMassStorage &massStorage() { return *m_massStorage; }
+
     // Any thread. The emulated platform's side: the status of a step on a handle opened while
     // the camera was in generation openedIn (a camera that left the bus since answers no more).
     int32_t stepStatus(Step step, uint32_t openedIn);
@@ -95,7 +101,15 @@ public:
         uint32_t openedIn, const XuPropertyNode &property, uint8_t *data, uint32_t length);
 
 private:
-    int32_t answer(const XuPropertyNode &property, uint8_t *data, uint32_t length, bool &reset);
+    // What the camera does once a request has been answered.
+    struct Aftermath
+    {
+        bool restoreDefaults = false;
+        uint32_t leaveBusForMs = 0;
+    };
+
+    int32_t answer(
+        const XuPropertyNode &property, uint8_t *data, uint32_t length, Aftermath &aftermath);
     uint8_t *settingField(uint32_t selector);
 
     EmulatedCamera &m_camera;
@@ -105,4 +119,5 @@ private:
     bool m_nodePresent = true;
     EmulatedFaults<Step> m_faults;
     std::vector<Request> m_requests;
+    const std::unique_ptr<EmulatedMassStorage> m_massStorage;
 };

@@ -11,6 +11,7 @@
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedExtensionUnit.h"
 #include "platform/emulated/EmulatedExtensionUnitBackend.h"
+#include "platform/emulated/EmulatedMassStorage.h"
 
 #include <QtTest>
 
@@ -80,6 +81,7 @@ private slots:
     void requestsAreCheckedAsTheDeviceDoes();
     void selectorsKeepTheirState();
     void resetRestoresDefaultsAndRestarts();
+    void storageModeReenumeratesWithItsDrive();
 
 private:
     std::unique_ptr<VirtualClock> m_clock;
@@ -290,6 +292,36 @@ void tst_EmulatedExtensionUnit::resetRestoresDefaultsAndRestarts()
     control = openUnit(*m_backend);
     QVERIFY(control);
     QCOMPARE(control->request(unitProperty(1, Read), &reply, 1), 0);
+}
+
+void tst_EmulatedExtensionUnit::storageModeReenumeratesWithItsDrive()
+{
+    EmulatedMassStorage &storage = m_camera->extensionUnit().massStorage();
+    int departures = 0;
+    m_camera->addLeaveObserver([&] { ++departures; });
+
+    auto control = openUnit(*m_backend);
+    uint8_t enter[5] = {1, 0xE8, 0x03, 0, 0};
+    QCOMPARE(control->request(unitProperty(4, Write), enter, 5), 0);
+    QCOMPARE(departures, 1);
+    QVERIFY(!storage.driveRoot().empty());
+    QVERIFY(listDevices(*m_backend).empty());
+    m_clock->advance(EmulatedMassStorage::ReenumerateMs);
+
+    control = openUnit(*m_backend);
+    QVERIFY2(control, "the unit is reachable again after the re-enumeration");
+    uint8_t status = 0xEE;
+    QCOMPARE(control->request(unitProperty(11, Read), &status, 1), 0);
+    QCOMPARE(status, uint8_t(0));
+    QCOMPARE(control->request(unitProperty(11, Read), &status, 1), 0);
+    QCOMPARE(status, uint8_t(1));
+
+    uint8_t leave[5] = {};
+    QCOMPARE(control->request(unitProperty(4, Write), leave, 5), 0);
+    QCOMPARE(departures, 1);
+    QVERIFY(storage.driveRoot().empty());
+    QCOMPARE(control->request(unitProperty(11, Read), &status, 1), 0);
+    QCOMPARE(status, uint8_t(0));
 }
 
 QTEST_GUILESS_MAIN(tst_EmulatedExtensionUnit)
