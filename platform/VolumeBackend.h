@@ -39,4 +39,8 @@ public:
     virtual bool volumeInformation(
         const std::filesystem::path &root, VolumeInformation &information)
         = 0;
+
+    // Any thread. Writes what the system still holds of a file just written onto a drive, and
+    // its folder entry, out to the drive, so that the device behind it reads the whole file.
+    virtual bool syncFile(const std::filesystem::path &file) = 0;
 };

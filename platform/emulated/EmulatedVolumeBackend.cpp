@@ -55,6 +55,19 @@ bool EmulatedVolumeBackend::volumeInformation(
     return false;
 }
 
+bool EmulatedVolumeBackend::syncFile(const std::filesystem::path &file)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_synced.push_back(file);
+    return fs::is_regular_file(file);
+}
+
+std::vector<std::filesystem::path> EmulatedVolumeBackend::syncedFiles()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_synced;
+}
+
 void EmulatedVolumeBackend::addVolume(
     const std::filesystem::path &root, bool removable, VolumeInformation information)
 {

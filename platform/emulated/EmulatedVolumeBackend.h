@@ -22,6 +22,7 @@ public:
     bool isRemovable(const std::filesystem::path &root) override;
     bool volumeInformation(
         const std::filesystem::path &root, VolumeInformation &information) override;
+    bool syncFile(const std::filesystem::path &file) override;
 
     // Any thread, for tests: another volume of the machine, listed until removed.
     void addVolume(
@@ -30,6 +31,9 @@ public:
 
     // Any thread, for tests: the cameras' drives are there but not mounted, so not listed.
     void setCameraDrivesMounted(bool mounted);
+
+    // Any thread, for tests: every file synced so far, in order.
+    std::vector<std::filesystem::path> syncedFiles();
 
     // Test set-up: runs on the listing thread at the start of every listing, with the number of
     // listings before it, so a test can change the volumes at a chosen scan.
@@ -50,6 +54,7 @@ private:
     std::mutex m_mutex;
     std::vector<Volume> m_added;
     bool m_cameraDrivesMounted = true;
+    std::vector<std::filesystem::path> m_synced;
     std::function<void(int)> m_listingHook;
     int m_listings = 0;
 };

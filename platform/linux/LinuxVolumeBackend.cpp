@@ -1,7 +1,9 @@
 // Removable drives from sysfs and the mount table.
 #include "platform/linux/LinuxVolumeBackend.h"
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -182,6 +184,20 @@ bool LinuxVolumeBackend::volumeInformation(
     information.maximumComponentLength = static_cast<uint32_t>(volume.f_namemax);
     information.fileSystemFlags = static_cast<uint32_t>(volume.f_flag);
     return true;
+}
+
+bool LinuxVolumeBackend::syncFile(const std::filesystem::path &file)
+{
+    // The page cache holds writes back for seconds; the camera reads its drive at once.
+    bool synced = true;
+    for (const fs::path &path : {file, file.parent_path()}) {
+        const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return false;
+        synced = fsync(descriptor) == 0 && synced;
+        close(descriptor);
+    }
+    return synced;
 }
 
 std::vector<LinuxVolumeBackend::Drive> LinuxVolumeBackend::removableDrives(

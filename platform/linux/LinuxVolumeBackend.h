@@ -23,6 +23,7 @@ public:
     bool isRemovable(const std::filesystem::path &root) override;
     bool volumeInformation(
         const std::filesystem::path &root, VolumeInformation &information) override;
+    bool syncFile(const std::filesystem::path &file) override;
 
 private:
     struct Drive

@@ -23,6 +23,7 @@ private slots:
     void volumesInRootOrderWithTheirType();
     void unmountedDrivesAreNamedNotListed();
     void hookRunsBeforeEachListing();
+    void syncsAreRecorded();
 
 private:
     // Switches the camera into mass-storage mode as its extension unit does, without the bus.
@@ -125,6 +126,13 @@ void tst_EmulatedVolumeBackend::hookRunsBeforeEachListing()
     QVERIFY(m_backend->logicalDrives().roots.empty());
     QCOMPARE(m_backend->logicalDrives().roots, std::vector<fs::path> {extra});
     QCOMPARE(listings, (std::vector<int> {0, 1}));
+}
+
+void tst_EmulatedVolumeBackend::syncsAreRecorded()
+{
+    const fs::path drive = enterMassStorage();
+    QVERIFY(!m_backend->syncFile(drive / "missing.bin"));
+    QCOMPARE(m_backend->syncedFiles(), std::vector<fs::path> {drive / "missing.bin"});
 }
 
 QTEST_GUILESS_MAIN(tst_EmulatedVolumeBackend)

@@ -19,6 +19,7 @@ private slots:
     void listsMountedRemovableDrives();
     void namesRemovableDrivesThatAreNotMounted();
     void typeAndVolumeInformation();
+    void syncsAWrittenFile();
     void runningSystemAnswers();
 
 private:
@@ -133,6 +134,14 @@ void tst_LinuxVolumeBackend::typeAndVolumeInformation()
     QCOMPARE(information.volumeName, std::string());
     QCOMPARE(information.fileSystemName, std::string("exfat"));
     QVERIFY(!m_backend->volumeInformation("/", information));
+}
+
+void tst_LinuxVolumeBackend::syncsAWrittenFile()
+{
+    const fs::path image = m_cameraMount / "FW31742C.bin";
+    write(image, "image");
+    QVERIFY(m_backend->syncFile(image));
+    QVERIFY(!m_backend->syncFile(m_cameraMount / "missing.bin"));
 }
 
 void tst_LinuxVolumeBackend::runningSystemAnswers()
