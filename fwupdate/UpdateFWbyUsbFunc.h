@@ -1,11 +1,18 @@
 // Firmware update through the camera's mass-storage mode: judging an image against the camera's
-// firmware, the marker-file handshake, the image digest.
+// firmware, the marker-file handshake, the image digest, and the procedure that switches the
+// camera to mass storage, copies the image onto its drive, hands over the digest as the camera's
+// status advances and passes on the user's go.
 #pragma once
 
 #include <QObject>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 class UpdateFWbyUsbFunc : public QObject
 {
@@ -15,7 +22,38 @@ public:
     // Size of the digest text buffer that setFwHash sends: 64 hex characters, then zeros.
     static constexpr size_t DigestBufferSize = 112;
 
+    // What run ends with, as updateEnd reports it.
+    enum Result : int {
+        UpdateStarted = 0, // the camera began flashing
+        NoDecision = 1, // polling ended without a decisive status
+        Cancelled = -1,
+        ImageUnreadable = -2,
+        ImageSizeUnknown = -3,
+        StorageModeFailed = -4,
+        ChannelNotBack = -5,
+        NoNewDrive = -6,
+        GoFailed = -8,
+        CameraFailed = -9,
+        CameraFailedInStorageMode = -10, // and leaving mass-storage mode failed too
+        DeviceMissed = -99,
+    };
+
+    // The camera's update status that asks for an action.
+    enum CameraStatus : int {
+        StatusWantsImage = 1,
+        StatusWantsDigest = 3,
+        StatusWaitingForGo = 7,
+        StatusFlashing = 8,
+        StatusFirstFailure = 9,
+        StatusLastFailure = 12,
+        StatusUnreadable = 0xFFFF,
+    };
+
     explicit UpdateFWbyUsbFunc(QObject *parent = nullptr);
+    // Any thread but run's and the polling thread (so never from a direct handler of its
+    // signals). Cancels an update still running and returns once run has ended, so that neither
+    // the worker inside run nor the polling thread outlives this object.
+    ~UpdateFWbyUsbFunc() override;
 
     // GUI thread. True when the image at imagePath should be installed on a camera running
     // currentVersion: always with force, otherwise only when the image is strictly newer. An
@@ -38,6 +76,63 @@ public:
 
     const std::string &recordedVersion() const { return currentVersion; }
 
+    // Worker thread, one run at a time. The whole update of the camera with the image at
+    // filePath; blocks until it ends, emits updateEnd(result) exactly once and returns result.
+    int run(const std::filesystem::path &filePath);
+
+    // GUI thread (safe from any). The user's go once the camera waits for it; true when sent.
+    bool startUpdate();
+
+    // GUI thread (safe from any). The update ends with Cancelled at its next check.
+    void cancelUpdate();
+
+    // Any thread. Polling ends at its next one-second check.
+    void stopStatusTimer();
+
+signals:
+    // Polling thread: the camera waits for the user's go (startUpdate).
+    void waitForUpdateStart();
+    // Worker thread: the update has ended with result (Result).
+    void updateEnd(int result);
+    // Polling thread: the camera reported a new update status.
+    void updateStatus(int status);
+
 private:
+    int runSteps(const std::filesystem::path &path);
+    // Step ends that record their result; each returns it.
+    int endWith(int code);
+    int cancelExit();
+    // The waits for the camera after the switch to mass storage: false when the update ends.
+    bool waitForChannel();
+    void findNewDrives(const std::vector<std::filesystem::path> &usbBefore);
+    // The removable drives present now, logged.
+    std::vector<std::filesystem::path> driveScan();
+
+    // Polling thread.
+    void pollStatus();
+    void checkCameraStatus();
+    void copyImageToDrives();
+    void sendDigest();
+    void waitForCameraToLeave();
+    void cameraFailed();
+
+    // Set by run on the worker before the polling thread starts, read by it afterwards.
+    std::filesystem::path filePath;
+    std::thread pollThread;
+    // Reset by the worker before polling starts, then the polling thread's alone.
+    int lastStatus = -1;
+    std::atomic<bool> timerRunning {false};
+    std::atomic<bool> bCancel {false};
+    // Filled by the worker before polling starts, then read by the polling thread.
+    std::vector<std::filesystem::path> UsbList;
+    // Written by the worker, the polling thread and startUpdate.
+    std::atomic<int> result {NoDecision};
+    // Recorded on the GUI thread before the worker starts.
     std::string currentVersion;
+
+    // Whether run is under way, for the destructor to wait on.
+    std::mutex m_runMutex;
+    std::condition_variable m_runEnded;
+    bool m_running = false;
+    std::atomic<bool> m_closing {false};
 };
