@@ -1,11 +1,12 @@
 // The emulated machine the program runs on for a demo: one bus with the camera plugged in and the
-// capture and extension-unit backends over it, streaming in real time.
+// capture, extension-unit and volume backends over it, streaming in real time.
 #pragma once
 
 #include "platform/emulated/EmulatedBus.h"
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedCaptureBackend.h"
 #include "platform/emulated/EmulatedExtensionUnitBackend.h"
+#include "platform/emulated/EmulatedVolumeBackend.h"
 
 #include <memory>
 
@@ -30,5 +31,6 @@ private:
     std::shared_ptr<EmulatedCamera> m_camera;
     EmulatedCaptureBackend m_capture;
     EmulatedExtensionUnitBackend m_extensionUnit;
+    EmulatedVolumeBackend m_volumes;
     bool m_installed = false;
 };
