@@ -24,7 +24,7 @@ double microseconds(Steady::duration d)
 }
 
 // Jobs applied so far, counted from their result lines as the worker writes them.
-std::atomic<size_t> applied{0};
+std::atomic<size_t> applied {0};
 
 void waitForApplied(size_t count)
 {
