@@ -19,9 +19,8 @@ void AppConfig::readIniFile(const std::string &directory)
     Log::printf("iniFilePath: %s\n", path.c_str());
 
     const PrivateProfile ini(path);
-    auto readKey = [&ini](const char *key) {
-        return static_cast<int32_t>(ini.readInt("Config", key, 0));
-    };
+    auto readKey
+        = [&ini](const char *key) { return static_cast<int32_t>(ini.readInt("Config", key, 0)); };
     debug = readKey("debug") != 0;
     defaultWidth = readKey("defaultWidth");
     defaultHeight = readKey("defaultHeight");

@@ -24,12 +24,12 @@ public:
     void setDeviceName(const char *name);
 
     // Read from every thread; written on the GUI thread.
-    std::atomic<bool> debug{false};
-    std::atomic<int> defaultWidth{0};
-    std::atomic<int> defaultHeight{0};
-    std::atomic<int> defaultFps{0};
-    std::atomic<bool> fwUpdating{false};
-    std::atomic<double> appliedScale{1.0};
+    std::atomic<bool> debug {false};
+    std::atomic<int> defaultWidth {0};
+    std::atomic<int> defaultHeight {0};
+    std::atomic<int> defaultFps {0};
+    std::atomic<bool> fwUpdating {false};
+    std::atomic<double> appliedScale {1.0};
 
     // Written once while the main window is built, before any device thread exists.
     static constexpr int DeviceNameSize = 50;

@@ -25,8 +25,7 @@ public:
         Stream &operator=(const Stream &) = delete;
         ~Stream() { Log::write(m_text.str()); }
 
-        template<typename T>
-        Stream &operator<<(const T &value)
+        template<typename T> Stream &operator<<(const T &value)
         {
             m_text << value;
             return *this;

@@ -59,8 +59,8 @@ PrivateProfile::PrivateProfile(const std::string &path)
     m_text = std::move(text);
 }
 
-std::optional<std::string> PrivateProfile::readString(const std::string &section,
-                                                      const std::string &key) const
+std::optional<std::string> PrivateProfile::readString(
+    const std::string &section, const std::string &key) const
 {
     if (!m_text)
         return std::nullopt;
@@ -94,16 +94,15 @@ std::optional<std::string> PrivateProfile::readString(const std::string &section
         if (equals == std::string::npos)
             return std::nullopt;
         std::string value = trimmed(line.substr(equals + 1));
-        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'')
-            && value.back() == value[0])
+        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
             value = value.substr(1, value.size() - 2);
         return value;
     }
     return std::nullopt;
 }
 
-uint32_t PrivateProfile::readInt(const std::string &section, const std::string &key,
-                                 int defaultValue) const
+uint32_t PrivateProfile::readInt(
+    const std::string &section, const std::string &key, int defaultValue) const
 {
     const std::optional<std::string> value = readString(section, key);
     if (!value || value->empty())

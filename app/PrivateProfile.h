@@ -17,8 +17,7 @@ public:
     uint32_t readInt(const std::string &section, const std::string &key, int defaultValue) const;
 
     // The key's value, trimmed and with one pair of matching surrounding quotes removed.
-    std::optional<std::string> readString(const std::string &section,
-                                          const std::string &key) const;
+    std::optional<std::string> readString(const std::string &section, const std::string &key) const;
 
     // Decimal, or 0x / 0o / 0b after an optional sign; digits up to the first one that does
     // not fit; wraps modulo 2^32.

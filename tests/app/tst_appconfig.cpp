@@ -33,10 +33,10 @@ void tst_AppConfig::readIniFile_data()
                               << true << 1920 << 1080 << 30;
     QTest::addRow("any non-zero debug") << QByteArray("[Config]\ndebug=2\n") << true << 0 << 0 << 0;
     QTest::addRow("negative debug") << QByteArray("[Config]\ndebug=-1\n") << true << 0 << 0 << 0;
-    QTest::addRow("only width") << QByteArray("[Config]\ndefaultWidth=1280\n")
-                                << false << 1280 << 0 << 0;
-    QTest::addRow("negative stored signed") << QByteArray("[Config]\ndefaultFps=-3\n")
-                                            << false << 0 << 0 << -3;
+    QTest::addRow("only width") << QByteArray("[Config]\ndefaultWidth=1280\n") << false << 1280 << 0
+                                << 0;
+    QTest::addRow("negative stored signed")
+        << QByteArray("[Config]\ndefaultFps=-3\n") << false << 0 << 0 << -3;
     QTest::addRow("missing file") << QByteArray() << false << 0 << 0 << 0;
 }
 
@@ -97,11 +97,16 @@ void tst_AppConfig::directoryOf_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("directory");
 
-    QTest::addRow("slash") << "/opt/camera/KoraSetting" << "/opt/camera";
-    QTest::addRow("backslash") << "C:\\Tools\\cam.exe" << "C:\\Tools";
-    QTest::addRow("last of both") << "C:\\a/b\\c" << "C:\\a/b";
-    QTest::addRow("neither") << "program" << "program";
-    QTest::addRow("root") << "/program" << "";
+    QTest::addRow("slash") << "/opt/camera/KoraSetting"
+                           << "/opt/camera";
+    QTest::addRow("backslash") << "C:\\Tools\\cam.exe"
+                               << "C:\\Tools";
+    QTest::addRow("last of both") << "C:\\a/b\\c"
+                                  << "C:\\a/b";
+    QTest::addRow("neither") << "program"
+                             << "program";
+    QTest::addRow("root") << "/program"
+                          << "";
 }
 
 void tst_AppConfig::directoryOf()
@@ -114,7 +119,7 @@ void tst_AppConfig::directoryOf()
 void tst_AppConfig::executableDirectory()
 {
     QCOMPARE(QString::fromStdString(ExecutablePath::directory()),
-             QCoreApplication::applicationDirPath());
+        QCoreApplication::applicationDirPath());
 }
 
 QTEST_GUILESS_MAIN(tst_AppConfig)

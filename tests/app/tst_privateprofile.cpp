@@ -68,7 +68,8 @@ void tst_PrivateProfile::readInt_data()
         << QByteArray("[Config]\nother=1\n[Config]\ndebug=2\n") << debug << 5 << 5u;
     QTest::addRow("key in another section")
         << QByteArray("[Other]\ndebug=1\n[Config]\nx=2\n") << debug << 5 << 5u;
-    QTest::addRow("key before any section") << QByteArray("debug=1\n[Config]\n") << debug << 5 << 5u;
+    QTest::addRow("key before any section")
+        << QByteArray("debug=1\n[Config]\n") << debug << 5 << 5u;
     QTest::addRow("missing section") << QByteArray("[Other]\ndebug=1\n") << debug << 5 << 5u;
     QTest::addRow("missing key") << QByteArray("[Config]\nx=1\n") << debug << 5 << 5u;
     QTest::addRow("key without equals") << QByteArray("[Config]\ndebug\n") << debug << 5 << 5u;

@@ -23,12 +23,12 @@ private:
         int exitCode = -1;
     };
     // Starts a copy of the probe in dir with the given APSet.ini and locale.
-    static Run start(QTemporaryDir &dir, const QByteArray &ini, const QString &locale,
-                     bool withTranslation);
+    static Run start(
+        QTemporaryDir &dir, const QByteArray &ini, const QString &locale, bool withTranslation);
 };
 
-tst_Startup::Run tst_Startup::start(QTemporaryDir &dir, const QByteArray &ini,
-                                    const QString &locale, bool withTranslation)
+tst_Startup::Run tst_Startup::start(
+    QTemporaryDir &dir, const QByteArray &ini, const QString &locale, bool withTranslation)
 {
     Run run;
     run.directory = dir.path();
@@ -41,7 +41,7 @@ tst_Startup::Run tst_Startup::start(QTemporaryDir &dir, const QByteArray &ini,
     if (withTranslation) {
         QDir(dir.path()).mkdir(QStringLiteral("languages"));
         QFile::copy(QStringLiteral(TRANSLATION_FILE),
-                    dir.filePath(QStringLiteral("languages/mx47k32_ja.qm")));
+            dir.filePath(QStringLiteral("languages/mx47k32_ja.qm")));
     }
 
     QProcess process;
@@ -64,16 +64,17 @@ void tst_Startup::linesInOrderWithDebug()
     QTemporaryDir dir;
     const Run run = start(dir, "[Config]\ndebug=1\n", QStringLiteral("en_US.UTF-8"), false);
     QCOMPARE(run.exitCode, 0);
-    const QString expected = QStringLiteral(
-        "iniFilePath: %1/APSet.ini\n"
-        "debugMode: 1\n"
-        "AP_VERSION 1.02.00 \n"
-        "Manufacture : Kora Vision, Product : KORA-ZT51MV 4K Conference Camera, "
-        "DeviceName : KORA-ZT51MV\n"
-        "UVC VID: 14913, PID : 20737\n"
-        "UAC VID: 14913, PID : 20738\n"
-        "MassStorage VID: 14913, PID : 20739\n"
-        "locale: en_US\n").arg(run.directory);
+    const QString expected
+        = QStringLiteral("iniFilePath: %1/APSet.ini\n"
+                         "debugMode: 1\n"
+                         "AP_VERSION 1.02.00 \n"
+                         "Manufacture : Kora Vision, Product : KORA-ZT51MV 4K Conference Camera, "
+                         "DeviceName : KORA-ZT51MV\n"
+                         "UVC VID: 14913, PID : 20737\n"
+                         "UAC VID: 14913, PID : 20738\n"
+                         "MassStorage VID: 14913, PID : 20739\n"
+                         "locale: en_US\n")
+              .arg(run.directory);
     QCOMPARE(run.out, expected);
 }
 
@@ -94,18 +95,17 @@ void tst_Startup::language_data()
     QTest::addColumn<QString>("title");
 
     const QString english = QStringLiteral("KORA-ZT51MV Setting Software");
-    QTest::addRow("ja_JP with translation")
-        << "ja_JP.UTF-8" << true
-        << "locale: ja_JP\nit's JP, change language setting.\n"
-           "load mx47k32_ja.qm: 1\nloinstallTranslatorale: 1\n"
-        << QStringLiteral("KORA-ZT51MV 設定ソフトウェア");
+    QTest::addRow("ja_JP with translation") << "ja_JP.UTF-8" << true
+                                            << "locale: ja_JP\nit's JP, change language setting.\n"
+                                               "load mx47k32_ja.qm: 1\nloinstallTranslatorale: 1\n"
+                                            << QStringLiteral("KORA-ZT51MV 設定ソフトウェア");
     QTest::addRow("ja_JP without translation")
         << "ja_JP.UTF-8" << false
         << "locale: ja_JP\nit's JP, change language setting.\n"
            "load mx47k32_ja.qm: 0\nloinstallTranslatorale: 0\n"
         << english;
-    QTest::addRow("en_US with translation beside")
-        << "en_US.UTF-8" << true << "locale: en_US\n" << english;
+    QTest::addRow("en_US with translation beside") << "en_US.UTF-8" << true << "locale: en_US\n"
+                                                   << english;
 }
 
 void tst_Startup::language()
@@ -122,7 +122,7 @@ void tst_Startup::language()
     QVERIFY2(localeLine >= 0, qPrintable(run.out));
     QCOMPARE(run.out.mid(localeLine), lines);
     QVERIFY2(run.err.contains(QStringLiteral("title: ") + title + QLatin1Char('\n')),
-             qPrintable(run.err));
+        qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(tst_Startup)
