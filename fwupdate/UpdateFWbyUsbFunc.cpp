@@ -120,7 +120,10 @@ bool UpdateFWbyUsbFunc::checkNeedFwUpdate(
     const std::filesystem::path &imagePath, const std::string &currentVersion, bool force)
 {
     Log::printf("checkNeedFwUpdate: %s, current:%s \n", imagePath.c_str(), currentVersion.c_str());
-    this->currentVersion = currentVersion;
+    {
+        std::lock_guard<std::mutex> lock(m_versionMutex);
+        this->currentVersion = currentVersion;
+    }
 
     std::ifstream image(imagePath, std::ios::binary);
     image.seekg(VersionFieldsOffset);
@@ -219,6 +222,17 @@ bool UpdateFWbyUsbFunc::imageDigest(
     return true;
 }
 
+std::string UpdateFWbyUsbFunc::recordedVersion() const
+{
+    std::lock_guard<std::mutex> lock(m_versionMutex);
+    return currentVersion;
+}
+
+bool UpdateFWbyUsbFunc::cancelled() const
+{
+    return bCancel || m_closing;
+}
+
 int UpdateFWbyUsbFunc::run(const std::filesystem::path &filePath)
 {
     {
@@ -249,7 +263,7 @@ int UpdateFWbyUsbFunc::runSteps(const std::filesystem::path &path)
     Log::printf("usbBefore size: %d\n", static_cast<int>(usbBefore.size()));
 
     Log::printf("Start file open \n");
-    if (bCancel)
+    if (cancelled())
         return endWith(Cancelled);
     std::ifstream image(filePath, std::ios::binary | std::ios::ate);
     if (!image.is_open()) {
@@ -268,7 +282,7 @@ int UpdateFWbyUsbFunc::runSteps(const std::filesystem::path &path)
     }
 
     Log::printf("Start setStorageMode \n");
-    if (bCancel)
+    if (cancelled())
         return endWith(Cancelled);
     Log::write("======= setStorageMode start ======= : \n");
     if (!command.setStorageMode(1, static_cast<uint32_t>(size))) {
@@ -276,17 +290,17 @@ int UpdateFWbyUsbFunc::runSteps(const std::filesystem::path &path)
         return endWith(StorageModeFailed);
     }
     Log::stream() << "======= setStorageMode end ======= : " << 1 << "\n";
-    if (bCancel)
+    if (cancelled())
         return cancelExit();
 
     if (!waitForChannel())
         return result;
 
     Log::printf("Start get device path \n");
-    if (bCancel)
+    if (cancelled())
         return cancelExit();
     findNewDrives(usbBefore);
-    if (bCancel)
+    if (cancelled())
         return cancelExit();
     if (UsbList.empty()) {
         Log::printf("no such device with size 0 \n");
@@ -296,13 +310,13 @@ int UpdateFWbyUsbFunc::runSteps(const std::filesystem::path &path)
         Log::stream() << "UsbList i:" << i << ", " << UsbList[i].string() << "\n";
 
     Log::printf("Start pulling CameraSatatus \n");
-    if (bCancel)
+    if (cancelled())
         return cancelExit();
     Log::write("======= pulling CameraSatatus start ======= : \n");
     pollThread = std::thread(&UpdateFWbyUsbFunc::pollStatus, this);
     pollThread.join();
 
-    if (bCancel) {
+    if (cancelled()) {
         result = Cancelled;
         const bool left = command.setStorageMode(0, 0);
         Log::printf("bCancel  setStorageMode :%d\n", left ? 1 : 0);
@@ -350,7 +364,7 @@ bool UpdateFWbyUsbFunc::waitForChannel()
             Log::printf("\n*******No device, check again*******\n");
             command.setEnableCommand(true);
             ++count;
-            if (bCancel || command.haveDevice())
+            if (cancelled() || command.haveDevice())
                 break;
         }
     }
@@ -379,7 +393,7 @@ void UpdateFWbyUsbFunc::findNewDrives(const std::vector<std::filesystem::path> &
         std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
             std::back_inserter(UsbList), utf16Less);
         Log::printf("UsbList size: %d\n", static_cast<int>(UsbList.size()));
-        if (bCancel)
+        if (cancelled())
             break;
     }
 }
@@ -424,7 +438,7 @@ void UpdateFWbyUsbFunc::pollStatus()
             checkCameraStatus();
         }
         Log::stream() << "======= getCameraSatatus ======= : " << lastStatus << "\n";
-    } while (timerRunning && !bCancel);
+    } while (timerRunning && !cancelled());
 }
 
 void UpdateFWbyUsbFunc::checkCameraStatus()
@@ -447,7 +461,7 @@ void UpdateFWbyUsbFunc::checkCameraStatus()
 
 void UpdateFWbyUsbFunc::copyImageToDrives()
 {
-    const bool magicFlow = checkFwVerWithMagicFlow(currentVersion);
+    const bool magicFlow = checkFwVerWithMagicFlow(recordedVersion());
     Log::printf("magicFlow: %d \n", magicFlow ? 1 : 0);
     VolumeBackend *volumes = Platform::volumeBackend();
     for (size_t i = 0; i < UsbList.size(); ++i) {

@@ -74,10 +74,14 @@ public:
     static bool imageDigest(
         const std::filesystem::path &imagePath, char (&digestText)[DigestBufferSize]);
 
-    const std::string &recordedVersion() const { return currentVersion; }
+    // Any thread. The version checkNeedFwUpdate recorded last.
+    std::string recordedVersion() const;
 
     // Worker thread, one run at a time. The whole update of the camera with the image at
     // filePath; blocks until it ends, emits updateEnd(result) exactly once and returns result.
+    // The destructor waits for a run under way and cuts it short; the owner of the worker
+    // thread still joins that thread before the updater goes, since a run not yet begun cannot
+    // be waited for.
     int run(const std::filesystem::path &filePath);
 
     // GUI thread (safe from any). The user's go once the camera waits for it; true when sent.
@@ -115,6 +119,9 @@ private:
     void sendDigest();
     void waitForCameraToLeave();
     void cameraFailed();
+    // Any thread. A cancel by the user, or the updater going away: run clears bCancel when it
+    // starts, which must not undo a destructor's cancel.
+    bool cancelled() const;
 
     // Set by run on the worker before the polling thread starts, read by it afterwards.
     std::filesystem::path filePath;
@@ -127,7 +134,8 @@ private:
     std::vector<std::filesystem::path> UsbList;
     // Written by the worker, the polling thread and startUpdate.
     std::atomic<int> result {NoDecision};
-    // Recorded on the GUI thread before the worker starts.
+    // Recorded on the GUI thread, read by the polling thread.
+    mutable std::mutex m_versionMutex;
     std::string currentVersion;
 
     // Whether run is under way, for the destructor to wait on.
