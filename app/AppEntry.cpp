@@ -38,8 +38,10 @@ int AppEntry::run(int argc, char **argv)
 
     QApplication application(argc, argv);
     LinuxDisplayInfo display;
-    DisplayInfo::install(&display);
+    Platform::setDisplayInfo(&display);
     mainwindow window;
     window.show();
-    return application.exec();
+    const int exitCode = application.exec();
+    Platform::setDisplayInfo(nullptr);
+    return exitCode;
 }

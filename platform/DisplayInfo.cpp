@@ -1,4 +1,4 @@
-// Holder of the active display backend, with a fallback for processes that install none.
+// The display assumed by processes that install none.
 #include "platform/DisplayInfo.h"
 
 namespace {
@@ -17,17 +17,10 @@ public:
     }
 };
 
-DisplayInfo *installedDisplay = nullptr;
-
 } // namespace
 
-DisplayInfo &DisplayInfo::instance()
+DisplayInfo &DisplayInfo::unscaled()
 {
-    static UnscaledDisplay unscaled;
-    return installedDisplay ? *installedDisplay : unscaled;
-}
-
-void DisplayInfo::install(DisplayInfo *display)
-{
-    installedDisplay = display;
+    static UnscaledDisplay *display = new UnscaledDisplay;
+    return *display;
 }

@@ -1,6 +1,6 @@
 // What the operating system tells about the display: its version and the primary screen's DPI.
-// The display scaling of the user interface asks only through this seam. One backend is active
-// per process, installed at start-up (the program) or per test (fixtures).
+// The display scaling of the user interface asks only through this seam; Platform holds the
+// active backend.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +21,6 @@ public:
     // GUI thread. Logical DPI of the screen's device context; always available.
     virtual void deviceContextDpi(uint32_t &dpiX, uint32_t &dpiY) = 0;
 
-    // GUI thread. The active backend; until one is installed, an unscaled 96 DPI display whose
-    // version cannot be read.
-    static DisplayInfo &instance();
-
-    // Start-up or test set-up. The caller keeps ownership; nullptr restores the default.
-    static void install(DisplayInfo *display);
+    // The display assumed while no backend is installed: 96 DPI, version unknown.
+    static DisplayInfo &unscaled();
 };

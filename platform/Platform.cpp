@@ -1,6 +1,7 @@
 // Holder of the active backends.
 #include "platform/Platform.h"
 
+#include "platform/DisplayInfo.h"
 #include "platform/RealClock.h"
 
 #include <atomic>
@@ -17,6 +18,7 @@ std::atomic<Clock *> activeClock {nullptr};
 std::atomic<ExtensionUnitBackend *> activeExtensionUnitBackend {nullptr};
 std::atomic<CaptureBackend *> activeCaptureBackend {nullptr};
 std::atomic<VolumeBackend *> activeVolumeBackend {nullptr};
+std::atomic<DisplayInfo *> activeDisplay {nullptr};
 
 } // namespace
 
@@ -59,4 +61,15 @@ VolumeBackend *Platform::volumeBackend()
 void Platform::setVolumeBackend(VolumeBackend *backend)
 {
     activeVolumeBackend.store(backend);
+}
+
+DisplayInfo &Platform::displayInfo()
+{
+    DisplayInfo *display = activeDisplay.load();
+    return display ? *display : DisplayInfo::unscaled();
+}
+
+void Platform::setDisplayInfo(DisplayInfo *display)
+{
+    activeDisplay.store(display);
 }

@@ -4,6 +4,7 @@
 
 class CaptureBackend;
 class Clock;
+class DisplayInfo;
 class ExtensionUnitBackend;
 class VolumeBackend;
 
@@ -34,4 +35,11 @@ public:
 
     // Start-up or test set-up, as setClock. nullptr removes the backend.
     static void setVolumeBackend(VolumeBackend *backend);
+
+    // GUI thread. The active display backend; until one is installed, an unscaled 96 DPI display
+    // whose version cannot be read.
+    static DisplayInfo &displayInfo();
+
+    // Start-up or test set-up, as setClock. nullptr restores the default.
+    static void setDisplayInfo(DisplayInfo *display);
 };

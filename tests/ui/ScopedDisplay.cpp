@@ -1,13 +1,15 @@
 // Installs and removes the test's display.
 #include "tests/ui/ScopedDisplay.h"
 
+#include "platform/Platform.h"
+
 ScopedDisplay::ScopedDisplay(uint32_t dpi)
     : EmulatedDisplayInfo(dpi)
 {
-    DisplayInfo::install(this);
+    Platform::setDisplayInfo(this);
 }
 
 ScopedDisplay::~ScopedDisplay()
 {
-    DisplayInfo::install(nullptr);
+    Platform::setDisplayInfo(nullptr);
 }

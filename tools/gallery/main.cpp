@@ -3,6 +3,7 @@
 //   gallery --dpi <n> <folder>   one scale, in this process
 #include "app/Log.h"
 #include "platform/DisplayInfo.h"
+#include "platform/Platform.h"
 #include "platform/emulated/EmulatedDisplayInfo.h"
 #include "tools/gallery/Exhibits.h"
 #include "tools/gallery/Gallery.h"
@@ -25,14 +26,14 @@ int renderAt(int argc, char **argv, unsigned dpi, const QString &folder)
     // The dialogs' diagnostic lines are of no interest here.
     Log::setSink([](const std::string &) {});
     EmulatedDisplayInfo display(dpi);
-    DisplayInfo::install(&display);
+    Platform::setDisplayInfo(&display);
     ApplicationFont::choose(QStringLiteral("en_US"));
 
     Gallery gallery;
     addControlExhibits(gallery);
     addDialogExhibits(gallery);
     const bool written = gallery.renderAll(folder);
-    DisplayInfo::install(nullptr);
+    Platform::setDisplayInfo(nullptr);
     return written ? 0 : 1;
 }
 

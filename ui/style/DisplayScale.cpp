@@ -4,6 +4,7 @@
 #include "app/AppConfig.h"
 #include "app/Log.h"
 #include "platform/DisplayInfo.h"
+#include "platform/Platform.h"
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@ bool checkVersionOver8Point1()
 {
     uint32_t major = 0;
     uint32_t minor = 0;
-    if (DisplayInfo::instance().osVersion(major, minor) != 0) {
+    if (Platform::displayInfo().osVersion(major, minor) != 0) {
         major = 0;
         minor = 0;
     }
@@ -25,7 +26,7 @@ double DisplayScale()
 {
     Log::stream() << "checkVersionOver8Point1  " << (checkVersionOver8Point1() ? 1 : 0) << "\n";
 
-    DisplayInfo &display = DisplayInfo::instance();
+    DisplayInfo &display = Platform::displayInfo();
     uint32_t dpiX = 0;
     uint32_t dpiY = 0;
     // Where the per-monitor query is missing although the version promises it, the device
