@@ -64,6 +64,12 @@ void Log::write(const std::string &text)
     writeLocked(s, text);
 }
 
+void Log::platformFailure(const char *function, const char *step, int32_t status)
+{
+    Log::printf("info: Function: %s, %s failed, Error code: 0x%.2x \n", function, step,
+        static_cast<unsigned>(status));
+}
+
 void Log::setSink(Sink sink)
 {
     LogState &s = state();

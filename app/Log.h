@@ -2,6 +2,7 @@
 // Whether a person sees them is the console's business; tests capture them through a sink.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -14,6 +15,9 @@ public:
     // Any thread. One call is one write: it is never interleaved with another thread's.
     static void printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
     static void write(const std::string &text);
+
+    // Any thread. The one line every platform failure of the device logic is reported with.
+    static void platformFailure(const char *function, const char *step, int32_t status);
 
     // Any thread. Collects insertions and writes them as one piece when it goes out of scope:
     //   Log::stream() << "locale: " << name << "\n";

@@ -112,8 +112,7 @@ int dsv_propfunc(int operation, int device, int property, double *value, int *fl
     }
 
     if (camera && dsv_hr != CaptureStatus::Ok)
-        Log::printf("info: Function: %s, %s failed, Error code: 0x%.2x \n", "dsv_propfunc",
-            "RRRRRRRRRRR", static_cast<unsigned>(dsv_hr.load()));
+        Log::platformFailure("dsv_propfunc", "RRRRRRRRRRR", dsv_hr.load());
     return dsv_hr != CaptureStatus::Ok ? 5 : 0;
 }
 
@@ -159,8 +158,7 @@ int dsv_propKSfunc(int operation, int device, int property, double *value)
     set.reset();
 
     if (dsv_hr != CaptureStatus::Ok) {
-        Log::printf("info: Function: %s, %s failed, Error code: 0x%.2x \n", "dsv_propKSfunc",
-            "KS RRRRRRRRRRR", static_cast<unsigned>(dsv_hr.load()));
+        Log::platformFailure("dsv_propKSfunc", "KS RRRRRRRRRRR", dsv_hr.load());
         return 5;
     }
     return 0;

@@ -25,8 +25,7 @@ constexpr size_t TextLimit = 259;
 bool failed(int32_t status, const char *function, const char *step)
 {
     if (status != 0)
-        Log::printf("info: Function: %s, %s failed, Error code: 0x%.2x \n", function, step,
-            static_cast<unsigned>(status));
+        Log::platformFailure(function, step, status);
     return status != 0;
 }
 
