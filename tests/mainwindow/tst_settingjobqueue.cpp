@@ -22,11 +22,23 @@
 namespace {
 
 constexpr int mjpg640x360at30 = 9;
-constexpr int waitMs = 5000;
+constexpr int waitMs = 20000; // generous: sanitizer builds on a loaded machine
 
 using CacheField = std::atomic<int32_t> CameraSettingCache::*;
 
 // The emulated machine with an open camera, both backends on one bus, the vendor channel on.
+// Waits (bounded, in real time) until done() holds.
+template<typename Done> bool waitUntil(Done done, int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 struct Rig
 {
     CaptureFixture capture;
@@ -51,22 +63,55 @@ struct Rig
         Platform::setExtensionUnitBackend(nullptr);
     }
 
-    size_t controlWrites() { return capture.video().controlWrites().size(); }
+private:
+    size_t m_writesAtStart = 0;
 
-    // Starts the worker on camera and waits (bounded) until it has discarded what was queued
-    // before it, so that the jobs a test adds next are applied.
-    static bool start(UvcCamera &camera, LogCapture &log)
+public:
+    // Camera writes since the worker was started.
+    size_t controlWrites() { return capture.video().controlWrites().size() - m_writesAtStart; }
+
+    // Starts the worker on camera and returns (true) once a job added now is sure to be applied.
+    // The worker logs its start before it drops what was queued, so that takes one job applied
+    // after the start line: a probe (sharpness 7) is sent until one is, then a fence (sharpness
+    // 8) that can no longer be dropped is waited for, and the log is cleared. What the log held
+    // by then is in startLog.
+    bool start(UvcCamera &camera, LogCapture &log)
     {
         const int started = log.count(" startSettingTask: ");
-        SettingJobQueue::instance().setCamera(&camera);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-        while (log.count(" startSettingTask: ") == started) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::yield();
+        SettingJobQueue &queue = SettingJobQueue::instance();
+        queue.setCamera(&camera);
+        if (!waitUntil([&] { return log.count(" startSettingTask: ") > started; }, waitMs))
+            return false;
+
+        const std::string probeLine
+            = camera.isOpen() ? "ADJ_SHAPNESS set 7 \n" : "ERROR, camera closed \n";
+        bool applied = false;
+        for (int attempt = 0; attempt < 100 && !applied; ++attempt) {
+            const int before = log.count(probeLine);
+            queue.addJob(ControlId::ADJ_SHAPNESS, 7);
+            applied = waitUntil([&] { return log.count(probeLine) > before; }, 100);
         }
+        // The fence: once its result line is written, it and every probe before it are done.
+        const int closedLines = log.count(probeLine);
+        queue.addJob(ControlId::ADJ_SHAPNESS, 8);
+        const auto fenceDone = [&] {
+            if (!camera.isOpen())
+                return log.count(probeLine) > closedLines;
+            const std::string text = log.text();
+            const size_t fence = text.find("ADJ_SHAPNESS set 8 \n");
+            return fence != std::string::npos
+                && text.find("setValue ADJ_SHAPNESS result:", fence) != std::string::npos;
+        };
+        if (!applied || !waitUntil(fenceDone, waitMs))
+            return false;
+
+        m_writesAtStart = capture.video().controlWrites().size();
+        startLog = log.text();
+        log.clear();
         return true;
     }
+
+    std::string startLog;
 
     // Waits (bounded) until the worker has written value to property: every job queued before
     // that one has then been handled.
@@ -87,13 +132,7 @@ struct Rig
 // Waits (bounded) until the log holds piece.
 bool waitForLog(const LogCapture &log, const std::string &piece)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (!log.contains(piece)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
+    return waitUntil([&] { return log.contains(piece); }, waitMs);
 }
 
 // Whether first occurs in text, and second after it.
@@ -217,12 +256,12 @@ void tst_SettingJobQueue::standardJobs()
     (cache.*field) = 12345;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(Rig::start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera, log));
     queue.addJob(id, value);
     QVERIFY(waitForLog(log, resultLine.toStdString()));
 
     const auto writes = rig.capture.video().controlWrites();
-    QCOMPARE(writes.size(), size_t(1));
+    QCOMPARE(rig.controlWrites(), size_t(1));
     const auto &write = writes.back();
     QCOMPARE(write.property, property);
     QCOMPARE(write.flags, flags);
@@ -239,7 +278,7 @@ void tst_SettingJobQueue::antiFlicker()
     Rig rig;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(Rig::start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera, log));
     queue.addJob(ControlId::ADJ_ANTIFLICKER, 1, 1);
     queueMarker();
     QVERIFY(rig.waitForWrite(DSV_HUE, 177));
@@ -287,7 +326,7 @@ void tst_SettingJobQueue::extensionJobs()
     (cache.*field) = 12345;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(Rig::start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera, log));
     const std::string n = name.toStdString();
     queue.addJob(id, value);
     QVERIFY(waitForLog(log, n + " res:"));
@@ -310,7 +349,7 @@ void tst_SettingJobQueue::cacheTakesFailedValue()
         EmulatedExtensionUnit::Step::Request, EmulatedExtensionUnit::StatusStalled);
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(Rig::start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera, log));
     queue.addJob(ControlId::HDR, 1);
     queue.addJob(ControlId::ADJ_GAMMA, 999); // outside the range the camera accepts
     queueMarker();
@@ -327,7 +366,7 @@ void tst_SettingJobQueue::burstThenForcedInOrder()
     Rig rig;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(Rig::start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera, log));
     for (int value = 101; value <= 140; ++value)
         queue.addJob(ControlId::ADJ_BRIGHTNESS, value);
     queue.addJob(ControlId::ADJ_BRIGHTNESS, 140, 1);
@@ -379,7 +418,7 @@ void tst_SettingJobQueue::forceMarkIgnoredWhereNotHonoured()
     Rig rig;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(Rig::start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera, log));
     queue.addJob(id, value, 1);
     queueMarker();
     QVERIFY(rig.waitForWrite(DSV_HUE, 177));
@@ -410,7 +449,7 @@ void tst_SettingJobQueue::panTiltUnchangedSendNothing()
     CameraSettingCache::instance().tilt = 3;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(Rig::start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera, log));
     queue.addJob(id, 3, force);
     queueMarker();
     QVERIFY(rig.waitForWrite(DSV_HUE, 177));
@@ -440,7 +479,7 @@ void tst_SettingJobQueue::unknownCodesAreDropped()
     const size_t xuRequests = rig.capture.camera->extensionUnit().requests().size();
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(Rig::start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera, log));
     queue.addJob(ControlId(code), 1, 1);
     queueMarker();
     QVERIFY(rig.waitForWrite(DSV_HUE, 177));
@@ -455,7 +494,7 @@ void tst_SettingJobQueue::pauseDropsJobs()
     Rig rig;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(Rig::start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera, log));
     queue.pauseJobAdding();
     queue.addJob(ControlId::ADJ_CONTRAST, 10);
     queue.addJob(ControlId::ADJ_CONTRAST, 11, 1);
@@ -476,12 +515,12 @@ void tst_SettingJobQueue::jobsBeforeSetCameraAreDiscarded()
     SettingJobQueue &queue = SettingJobQueue::instance();
     queue.addJob(ControlId::ADJ_CONTRAST, 10);
     queue.addJob(ControlId::ADJ_SATURATION, 20, 1);
-    QVERIFY(Rig::start(rig.camera, log));
-    QVERIFY(log.contains("\n startSettingTask: 2 \n"));
+    QVERIFY(rig.start(rig.camera, log));
+    QVERIFY(rig.startLog.find("\n startSettingTask: 2 \n") != std::string::npos);
     queueMarker();
     QVERIFY(rig.waitForWrite(DSV_HUE, 177));
     QCOMPARE(rig.controlWrites(), size_t(1));
-    QVERIFY(log.text().find("\n setCamera \n") < log.text().find("startSettingTask"));
+    QVERIFY(rig.startLog.find("\n setCamera \n") < rig.startLog.find("startSettingTask"));
 }
 
 void tst_SettingJobQueue::deleteCameraDiscardsQueuedJobs()
@@ -490,7 +529,7 @@ void tst_SettingJobQueue::deleteCameraDiscardsQueuedJobs()
     SettingJobQueue &queue = SettingJobQueue::instance();
     {
         LogCapture log;
-        QVERIFY(Rig::start(rig.camera, log));
+        QVERIFY(rig.start(rig.camera, log));
         queueMarker();
         QVERIFY(rig.waitForWrite(DSV_HUE, 177));
     }
@@ -508,9 +547,10 @@ void tst_SettingJobQueue::deleteCameraDiscardsQueuedJobs()
 
     // A new worker finds nothing left to apply.
     log.clear();
-    QVERIFY(Rig::start(rig.camera, log));
-    QVERIFY(log.contains("\n startSettingTask: 0 \n"));
-    QCOMPARE(rig.controlWrites(), size_t(1));
+    QVERIFY(rig.start(rig.camera, log));
+    QVERIFY(rig.startLog.find("\n startSettingTask: 0 \n") != std::string::npos);
+    for (const auto &write : rig.capture.video().controlWrites())
+        QVERIFY(write.property != DSV_CONTRAST);
 }
 
 void tst_SettingJobQueue::closedCameraLosesStandardJobs()
@@ -519,10 +559,10 @@ void tst_SettingJobQueue::closedCameraLosesStandardJobs()
     UvcCamera closed;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(Rig::start(closed, log));
+    QVERIFY(rig.start(closed, log));
     queue.addJob(ControlId::ADJ_CONTRAST, 50);
     queue.addJob(ControlId::HDR, 1); // the vendor path makes no camera check
-    QTRY_VERIFY(log.contains("HDR res:1\n"));
+    QVERIFY(waitForLog(log, "HDR res:1\n"));
     QVERIFY(log.contains("ERROR, camera closed \n"));
     QCOMPARE(rig.controlWrites(), size_t(0));
 }
