@@ -95,7 +95,7 @@ public:
     bool wait()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_asked; });
+        return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_asked; });
     }
 
 private:

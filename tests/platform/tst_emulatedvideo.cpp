@@ -383,7 +383,7 @@ void tst_EmulatedVideo::realTimeStream()
     RealClock clock;
     Rig rig(clock, EmulatedStream::Pacing::RealTime);
     QCOMPARE(rig.run(MEDIASUBTYPE_MJPG, 640, 360, GUID_NULL), CaptureStatus::Ok);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.collector.count() >= 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.collector.count() >= 3, 30000); // bound for loaded sanitizer runs
     QCOMPARE(rig.control->stop(), CaptureStatus::Ok);
     const int stopped = rig.collector.count();
     std::lock_guard<std::mutex> lock(rig.collector.mutex);

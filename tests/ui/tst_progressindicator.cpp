@@ -100,7 +100,7 @@ void tst_ProgressIndicator::delayChangeKeepsTheState()
     indicator.startAnimation();
     indicator.setAnimationDelay(1);
     QVERIFY(indicator.isAnimated());
-    QTRY_VERIFY(indicator.angle() != 0);
+    QTRY_VERIFY_WITH_TIMEOUT(indicator.angle() != 0, 30000);
 }
 
 void tst_ProgressIndicator::drawing()

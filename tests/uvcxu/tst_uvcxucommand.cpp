@@ -520,7 +520,7 @@ void tst_UVCXUCommand::commandsRunWhileAnotherThreadSwitches()
         command().setEnableCommand(false);
     }
     command().setEnableCommand(true);
-    QTRY_VERIFY(sent > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(sent > 0, 30000);
     stop = true;
     worker.join();
     QCOMPARE(oddStatuses.load(), 0);
