@@ -114,7 +114,7 @@ void EmulatedExtensionUnit::setNodePresent(bool present)
 
 void EmulatedExtensionUnit::failStep(Step step, int32_t status)
 {
-    m_faults.set(step, status);
+    m_faults.fail(step, status);
 }
 
 std::vector<EmulatedExtensionUnit::Request> EmulatedExtensionUnit::requests() const
@@ -125,7 +125,7 @@ std::vector<EmulatedExtensionUnit::Request> EmulatedExtensionUnit::requests() co
 
 int32_t EmulatedExtensionUnit::stepStatus(Step step, uint32_t openedIn)
 {
-    if (const int32_t fault = m_faults.status(step))
+    if (const int32_t fault = m_faults.check(step))
         return fault;
     if (m_camera.generation() != openedIn || !m_camera.isPresent())
         return StatusDeviceGone;

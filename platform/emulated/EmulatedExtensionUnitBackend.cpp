@@ -21,12 +21,12 @@ int32_t EmulatedExtensionUnitBackend::createDeviceQuery(std::unique_ptr<XuDevice
 
 void EmulatedExtensionUnitBackend::failListingStep(ListingStep step, int32_t status)
 {
-    m_faults.set(step, status);
+    m_faults.fail(step, status);
 }
 
 int32_t EmulatedExtensionUnitBackend::listingStatus(ListingStep step)
 {
-    return m_faults.status(step);
+    return m_faults.check(step);
 }
 
 std::string EmulatedExtensionUnitBackend::symbolicLink(
