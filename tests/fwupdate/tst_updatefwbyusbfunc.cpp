@@ -104,6 +104,40 @@ private:
     bool m_asked = false;
 };
 
+// Holds the thread that reaches it until the test opens it.
+class Gate
+{
+public:
+    // Any thread: waits, bounded, for the gate to open.
+    void pass()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_reached = true;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_open; });
+    }
+
+    // Waits, bounded, until a thread is held.
+    bool waitUntilReached()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_reached; });
+    }
+
+    void open()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_reached = false;
+    bool m_open = false;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
@@ -126,6 +160,10 @@ private slots:
     void newDrivesInOneScan_data();
     void newDrivesInOneScan();
     void destructionEndsARunningUpdate();
+    void closingOnceTheCameraFlashesSendsNothing_data();
+    void closingOnceTheCameraFlashesSendsNothing();
+    void cancelBeforeRun_data();
+    void cancelBeforeRun();
 
 private:
     // Runs the update on this thread; checks that it ended with one updateEnd.
@@ -549,6 +587,89 @@ void tst_UpdateFWbyUsbFunc::destructionEndsARunningUpdate()
     QVERIFY(wasAsked);
     QCOMPARE(outcome.load(), -1);
     QVERIFY(log.contains("bCancel  setStorageMode :1\n"));
+}
+
+void tst_UpdateFWbyUsbFunc::closingOnceTheCameraFlashesSendsNothing_data()
+{
+    QTest::addColumn<bool>("flashingReported");
+    QTest::addColumn<int>("result");
+
+    QTest::addRow("go sent, flashing not yet read") << false << 1;
+    QTest::addRow("camera flashing, not yet gone") << true << 0;
+}
+
+void tst_UpdateFWbyUsbFunc::closingOnceTheCameraFlashesSendsNothing()
+{
+    QFETCH(bool, flashingReported);
+    QFETCH(int, result);
+
+    auto updater = std::make_unique<UpdateFWbyUsbFunc>();
+    updater->checkNeedFwUpdate(m_image, "1.00.4", false);
+    Gate waitingForGo;
+    Gate waitingForTheCameraToLeave;
+    connect(
+        updater.get(), &UpdateFWbyUsbFunc::waitForUpdateStart, this,
+        [&waitingForGo] { waitingForGo.pass(); }, Qt::DirectConnection);
+    // The camera flashes and stays on the bus; the wait for it to leave stops at its first sleep.
+    onStatus(*updater, 8, [this, &waitingForTheCameraToLeave] {
+        m_bench->clock.afterSleep(
+            1, [&waitingForTheCameraToLeave] { waitingForTheCameraToLeave.pass(); });
+    });
+
+    LogCapture log;
+    int outcome = -100;
+    UpdateFWbyUsbFunc *raw = updater.get();
+    std::thread worker([raw, &outcome, this] { outcome = raw->run(m_image); });
+    const bool asked = waitingForGo.waitUntilReached();
+    const bool sent = asked && updater->startUpdate();
+    bool flashing = true;
+    if (flashingReported) {
+        m_bench->storage().holdStatus(8);
+        waitingForGo.open();
+        flashing = waitingForTheCameraToLeave.waitUntilReached();
+    }
+    updater->closeUpdate();
+    waitingForGo.open();
+    waitingForTheCameraToLeave.open();
+    worker.join();
+    updater.reset();
+
+    QVERIFY(sent);
+    QVERIFY(flashing);
+    QCOMPARE(outcome, result);
+    QCOMPARE(storageModeLeaves(), 0);
+    QVERIFY(log.contains("bCancel while flashing, camera left alone\n"));
+    // The wait for the camera to leave ends at its first look after the close.
+    if (flashingReported)
+        QVERIFY(log.contains("device still exist after 500 ms, stop waiting \n"));
+}
+
+void tst_UpdateFWbyUsbFunc::cancelBeforeRun_data()
+{
+    QTest::addColumn<bool>("attemptOpened");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("switches");
+
+    QTest::addRow("attempt opened: the cancel holds") << true << -1 << 0;
+    // A cancel from an earlier attempt is no cancel of a new run.
+    QTest::addRow("no attempt opened: run starts afresh") << false << 0 << 1;
+}
+
+void tst_UpdateFWbyUsbFunc::cancelBeforeRun()
+{
+    QFETCH(bool, attemptOpened);
+    QFETCH(int, result);
+    QFETCH(int, switches);
+
+    UpdateFWbyUsbFunc updater;
+    updater.checkNeedFwUpdate(m_image, "1.00.4", false);
+    goWhenAsked(updater);
+    LogCapture log;
+    if (attemptOpened)
+        updater.openAttempt();
+    updater.cancelUpdate();
+    QCOMPARE(runUpdate(updater, m_image), result);
+    QCOMPARE(int(m_bench->requests(StorageModeSelector).size()), switches);
 }
 
 QTEST_GUILESS_MAIN(tst_UpdateFWbyUsbFunc)
