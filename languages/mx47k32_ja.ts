@@ -30,4 +30,19 @@
         <translation>KORA-ZT51MV 設定ソフトウェア</translation>
     </message>
 </context>
+<context>
+    <name>ModeTab</name>
+    <message>
+        <source>Video Stream Mode</source>
+        <translation>ビデオストリームモード</translation>
+    </message>
+    <message>
+        <source>H264</source>
+        <translation>H264</translation>
+    </message>
+    <message>
+        <source>MJPG</source>
+        <translation>MJPG</translation>
+    </message>
+</context>
 </TS>
