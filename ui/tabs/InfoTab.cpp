@@ -103,7 +103,8 @@ InfoTab::InfoTab(QWidget *parent, const QString &localeName)
     , m_noticeFolder(QString::fromStdString(ExecutablePath::directory()))
 {
     ui->setupUi(this);
-    // On the bar itself: set on the area, it loses to a sheet an ancestor had before.
+    ui->scrollArea->setStyleSheet(StyleSheets::verticalScrollBar);
+    // The area's own bar loses the area's sheet to one an ancestor had set before.
     ui->scrollArea->verticalScrollBar()->setStyleSheet(StyleSheets::verticalScrollBar);
     // The content's children are the rows, which are panels, and the lines between sections.
     for (QWidget *row : ui->scrollAreaWidgetContents->findChildren<QWidget *>(

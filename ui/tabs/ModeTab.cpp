@@ -31,7 +31,8 @@ ModeTab::ModeTab(QWidget *parent)
 {
     qRegisterMetaType<RESOLUTION_LIST>("RESOLUTION_LIST");
     ui->setupUi(this);
-    // On the bar itself: set on the area, it loses to a sheet an ancestor had before.
+    ui->scrollArea->setStyleSheet(StyleSheets::verticalScrollBar);
+    // The area's own bar loses the area's sheet to one an ancestor had set before.
     ui->scrollArea->verticalScrollBar()->setStyleSheet(StyleSheets::verticalScrollBar);
     for (QWidget *panel : {ui->titleWidget, ui->switcherWidget, ui->comboWidget})
         panel->setStyleSheet(StyleSheets::panel);
