@@ -8,3 +8,5 @@ class Gallery;
 void addControlExhibits(Gallery &gallery);
 // Every dialog and overlay, filled with the texts the program shows.
 void addDialogExhibits(Gallery &gallery);
+// The Mode and Info tabs, and the firmware-update dialogue's windows in order.
+void addTabExhibits(Gallery &gallery);
