@@ -204,11 +204,17 @@ void InfoTab::fwUpdateBtnClicked()
         Log::printf("fwUpdateBtnClicked: the last update has not ended yet\n");
         return;
     }
-    const Answer answer = ask(Dialog::UpdateConfirmation);
+    offerFileChoice(Dialog::UpdateConfirmation);
+}
+
+InfoTab::Answer InfoTab::offerFileChoice(Dialog dialog)
+{
+    const Answer answer = ask(dialog);
     if (answer == Answer::Left)
         Log::printf("Cenceled \n");
     else if (answer == Answer::Right)
         selectFileFlow();
+    return answer;
 }
 
 void InfoTab::selectFileFlow()
@@ -305,23 +311,14 @@ void InfoTab::showUpdateSuccessDialog()
 void InfoTab::showReSelectDialog()
 {
     Log::printf("showReSelectDialog \n");
-    const Answer answer = ask(Dialog::NotNewer);
-    if (answer == Answer::Left)
-        Log::printf("Cenceled \n");
-    else if (answer == Answer::Right)
-        selectFileFlow();
+    offerFileChoice(Dialog::NotNewer);
 }
 
 void InfoTab::showUpdateFailDialog()
 {
     Log::printf("showUpdateFailDialog \n");
-    const Answer answer = ask(Dialog::UpdateFailed);
-    if (answer == Answer::Left) {
-        Log::printf("Cenceled \n");
+    if (offerFileChoice(Dialog::UpdateFailed) == Answer::Left)
         AppConfig::instance().fwUpdating = false;
-    } else if (answer == Answer::Right) {
-        selectFileFlow();
-    }
 }
 
 void InfoTab::joinWorker()

@@ -102,6 +102,8 @@ private:
     enum class Answer { Left, Right, None };
     // Runs the dialog modally over the tab's parent and returns the button that closed it.
     Answer ask(Dialog dialog, QPointer<GeneralDialog> *shown = nullptr);
+    // Runs a dialog whose right button leads to a new file choice.
+    Answer offerFileChoice(Dialog dialog);
 
     void selectFileFlow();
     FileChoice selectFile();
