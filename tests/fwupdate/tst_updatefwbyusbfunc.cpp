@@ -4,7 +4,9 @@
 #include "fwupdate/UpdateFWbyUsbFunc.h"
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedMassStorage.h"
+#include "tests/common/Gate.h"
 #include "tests/common/LogCapture.h"
+#include "tests/fwupdate/StatusHook.h"
 #include "tests/fwupdate/UpdateBench.h"
 #include "uvcxu/UVCXUCommand.h"
 
@@ -35,18 +37,6 @@ void goWhenAsked(UpdateFWbyUsbFunc &updater)
     QObject::connect(
         &updater, &UpdateFWbyUsbFunc::waitForUpdateStart, &updater,
         [&updater] { updater.startUpdate(); }, Qt::DirectConnection);
-}
-
-// Runs action on the polling thread when the camera first reports status.
-void onStatus(UpdateFWbyUsbFunc &updater, int status, std::function<void()> action)
-{
-    QObject::connect(
-        &updater, &UpdateFWbyUsbFunc::updateStatus, &updater,
-        [status, action](int reported) {
-            if (reported == status)
-                action();
-        },
-        Qt::DirectConnection);
 }
 
 // Runs action on the scanning thread at the given drive scan (0: the one before the switch).
@@ -102,40 +92,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_asked = false;
-};
-
-// Holds the thread that reaches it until the test opens it.
-class Gate
-{
-public:
-    // Any thread: waits, bounded, for the gate to open.
-    void pass()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_reached = true;
-        m_changed.notify_all();
-        m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_open; });
-    }
-
-    // Waits, bounded, until a thread is held.
-    bool waitUntilReached()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_reached; });
-    }
-
-    void open()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_reached = false;
-    bool m_open = false;
 };
 
 } // namespace

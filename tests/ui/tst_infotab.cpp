@@ -6,7 +6,9 @@
 #include "mainwindow/CameraSettingCache.h"
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedMassStorage.h"
+#include "tests/common/Gate.h"
 #include "tests/common/LogCapture.h"
+#include "tests/fwupdate/StatusHook.h"
 #include "tests/fwupdate/UpdateBench.h"
 #include "tests/ui/ModalDriver.h"
 #include "tests/ui/ScopedDisplay.h"
@@ -28,13 +30,10 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -47,51 +46,7 @@ constexpr uint32_t StorageModeSelector = 4;
 constexpr uint32_t ResetSelector = 5;
 constexpr uint32_t FwUpdateStartSelector = 10;
 // Real-time bound of every wait for the flow; generous for the sanitizer builds.
-constexpr int Bound = 30000;
-
-// Holds the thread that reaches it until the test opens it.
-class Gate
-{
-public:
-    // Any thread: waits, bounded, for the gate to open.
-    void pass()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_reached = true;
-        m_changed.wait_for(lock, std::chrono::milliseconds(Bound), [this] { return m_open; });
-    }
-
-    bool reached()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_reached;
-    }
-
-    void open()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_reached = false;
-    bool m_open = false;
-};
-
-// Runs action on the polling thread when the camera first reports status.
-void onStatus(UpdateFWbyUsbFunc &updater, int status, std::function<void()> action)
-{
-    QObject::connect(
-        &updater, &UpdateFWbyUsbFunc::updateStatus, &updater,
-        [status, action](int reported) {
-            if (reported == status)
-                action();
-        },
-        Qt::DirectConnection);
-}
+constexpr int Bound = Gate::BoundMs;
 
 // Waits on the calling thread, bounded, until the log holds piece.
 bool waitForLine(const LogCapture &log, const std::string &piece)
