@@ -105,7 +105,7 @@ private:
     void answer(const QString &title, const char *button);
     QTimer *progressTimer();
     void tick(QTimer *timer);
-    // Ticks until the bar stops moving or the dialog closes; returns the bar's last value.
+    // Ticks until the bar stops moving or the dialog closes; returns the highest value shown.
     int tickUntilSteady(QTimer *timer, CustomProgressDialog *dialog);
     QPushButton *button(const char *name);
 

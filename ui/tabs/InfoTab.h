@@ -18,7 +18,6 @@ class InfoTab;
 }
 class CustomProgressDialog;
 class GeneralDialog;
-class PopupLicenseLayout;
 class QTimer;
 
 class InfoTab : public BaseTab

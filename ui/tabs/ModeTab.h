@@ -22,7 +22,7 @@ class ModeTab : public BaseTab
     Q_OBJECT
 
 public:
-    // The current mode; one for the program, 2 (MJPG) at start.
+    // The mode numbers. The current mode is one for the program, MJPG at start.
     enum Mode : int { H264 = 1, MJPG = 2 };
 
     explicit ModeTab(QWidget *parent = nullptr);
