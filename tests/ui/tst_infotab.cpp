@@ -257,7 +257,10 @@ QPushButton *tst_InfoTab::button(const char *name)
 
 void tst_InfoTab::wholeUpdateFromTheButton()
 {
-    chooseFiles({m_newer});
+    // A name beyond ASCII, as a user's download folder may give.
+    const QString image = QString::fromStdString(
+        m_bench->writeImage("ファームウェア 1.00.5.bin", 1, 0, 5).string());
+    chooseFiles({image});
     const auto atStatus3 = gateAtStatus(3);
     const auto waitingForGo = gateAtGo();
     LogCapture log;
@@ -302,7 +305,7 @@ void tst_InfoTab::wholeUpdateFromTheButton()
     QVERIFY(!AppConfig::instance().fwUpdating);
     QVERIFY(log.contains("fwUpdateBtnClicked \n"));
     QVERIFY(log.contains("Start select file \nselectFile \nselectFile exec:1 \n"));
-    QVERIFY(log.contains("file selected: " + m_newer.toStdString() + "\n"));
+    QVERIFY(log.contains("file selected: " + image.toStdString() + "\n"));
     QVERIFY(log.contains("checkNeedFwUpdate 1\n"));
     QVERIFY(log.contains("showUpdateSuccessDialog \n"));
     QVERIFY(log.contains("Start update \n"));
