@@ -22,6 +22,8 @@ private slots:
     void buttonClosesAndEmitsOnlyItsSignal();
     void otherCloseCancelsAndRestoresTheWindow();
     void constructorClearsTheClosedByButtonFlag();
+    void secondInitReplacesTheFirst_data();
+    void secondInitReplacesTheFirst();
     void scaling_data();
     void scaling();
 
@@ -139,6 +141,46 @@ void tst_GeneralDialog::constructorClearsTheClosedByButtonFlag()
     }
     GeneralDialog second;
     QVERIFY(!GeneralDialog::closedByButton());
+}
+
+void tst_GeneralDialog::secondInitReplacesTheFirst_data()
+{
+    QTest::addColumn<QString>("firstLeft");
+    QTest::addColumn<QString>("secondLeft");
+
+    QTest::addRow("two buttons twice") << "Cancel"
+                                       << "Cancel";
+    QTest::addRow("one button, then two") << ""
+                                          << "Cancel";
+    QTest::addRow("two buttons, then one") << "Cancel"
+                                           << "";
+}
+
+void tst_GeneralDialog::secondInitReplacesTheFirst()
+{
+    QFETCH(QString, firstLeft);
+    QFETCH(QString, secondLeft);
+
+    GeneralDialog dialog;
+    dialog.init(QStringLiteral("Firmware Update"), QStringLiteral("first"), firstLeft,
+        QStringLiteral("Update Now"));
+    dialog.init(QStringLiteral("Firmware Update Failed"), QStringLiteral("second"), secondLeft,
+        QStringLiteral("Try Again"));
+    QSignalSpy left(&dialog, &GeneralDialog::leftBtnClicked);
+    QSignalSpy right(&dialog, &GeneralDialog::rightBtnClicked);
+
+    dialog.show();
+    QCOMPARE(button(dialog, "leftButton")->isVisible(), !secondLeft.isEmpty());
+    QCOMPARE(button(dialog, "rightButton")->text(), QStringLiteral("Try Again"));
+    QTest::mouseClick(button(dialog, "rightButton"), Qt::LeftButton);
+    QCOMPARE(right.count(), 1);
+
+    if (!secondLeft.isEmpty()) {
+        dialog.show();
+        QTest::mouseClick(button(dialog, "leftButton"), Qt::LeftButton);
+        QCOMPARE(left.count(), 1);
+    }
+    QCOMPARE(right.count(), 1);
 }
 
 void tst_GeneralDialog::scaling_data()

@@ -37,18 +37,21 @@ void GeneralDialog::init(
     Log::printf("GeneralDialog init\n");
     ui->headerLabel->setText(title);
     ui->contentLabel->setText(content);
-    if (leftText.isEmpty()) {
-        ui->leftButton->hide();
-    } else {
-        ui->leftButton->setText(leftText);
-        connect(ui->leftButton, &QPushButton::released, this, &GeneralDialog::handleLeftBtn);
-    }
-    if (rightText.isEmpty()) {
-        ui->rightButton->hide();
-    } else {
-        ui->rightButton->setText(rightText);
-        connect(ui->rightButton, &QPushButton::released, this, &GeneralDialog::handleRightBtn);
-    }
+    setUpButton(ui->leftButton, leftText, &GeneralDialog::handleLeftBtn);
+    setUpButton(ui->rightButton, rightText, &GeneralDialog::handleRightBtn);
+}
+
+void GeneralDialog::setUpButton(
+    QPushButton *button, const QString &text, void (GeneralDialog::*handler)())
+{
+    // init may run again on the same dialog: each button is connected at most once, and only
+    // while it has a text.
+    button->setText(text);
+    button->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        disconnect(button, &QPushButton::released, this, handler);
+    else
+        connect(button, &QPushButton::released, this, handler, Qt::UniqueConnection);
 }
 
 bool GeneralDialog::closedByButton()
