@@ -62,24 +62,23 @@ bool GeneralDialog::closedByButton()
 void GeneralDialog::handleLeftBtn()
 {
     closedByButtonFlag = true;
-    BaseDialog::close();
+    close();
     emit leftBtnClicked();
 }
 
 void GeneralDialog::handleRightBtn()
 {
     closedByButtonFlag = true;
-    BaseDialog::close();
+    close();
     emit rightBtnClicked();
 }
 
 void GeneralDialog::closeEvent(QCloseEvent *event)
 {
+    // The base has restored the main window by now, before anyone hears of the cancel.
     Log::printf("closeEvent:%d \n", closedByButtonFlag ? 1 : 0);
-    if (!closedByButtonFlag) {
-        restoreMainWindow();
+    if (!closedByButtonFlag)
         emit canceled();
-    }
     BaseDialog::closeEvent(event);
 }
 
