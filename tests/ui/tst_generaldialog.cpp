@@ -22,6 +22,7 @@ private slots:
     void buttonClosesAndEmitsOnlyItsSignal();
     void otherCloseCancelsAndRestoresTheWindow();
     void constructorClearsTheClosedByButtonFlag();
+    void closeOfANeverShownDialogCancelsNothing();
     void secondInitReplacesTheFirst_data();
     void secondInitReplacesTheFirst();
     void scaling_data();
@@ -141,6 +142,20 @@ void tst_GeneralDialog::constructorClearsTheClosedByButtonFlag()
     }
     GeneralDialog second;
     QVERIFY(!GeneralDialog::closedByButton());
+}
+
+void tst_GeneralDialog::closeOfANeverShownDialogCancelsNothing()
+{
+    RecordingMainWindow window;
+    GeneralDialog dialog;
+    dialog.init(
+        QStringLiteral("Reset"), QString(), QStringLiteral("Cancel"), QStringLiteral("Reset"));
+    QSignalSpy canceled(&dialog, &GeneralDialog::canceled);
+
+    QVERIFY(!static_cast<QWidget &>(dialog).close());
+
+    QCOMPARE(canceled.count(), 0);
+    QVERIFY(window.calls.isEmpty());
 }
 
 void tst_GeneralDialog::secondInitReplacesTheFirst_data()
