@@ -91,5 +91,14 @@ void GeneralDialog::scaleToDisplay()
     ui->contentLabel->setFixedSize(
         width, static_cast<int>(ui->contentLabel->height() * factors.height));
     ui->frame->setFixedSize(width, static_cast<int>(ui->frame->height() * factors.height));
+    // The buttons' texts grow with the screen's font size, so the buttons, their row and the
+    // gap between them grow with the dialog; at their 96 DPI size the texts are cut.
+    const QSize button(static_cast<int>(ui->leftButton->minimumWidth() * factors.width),
+        static_cast<int>(ui->leftButton->minimumHeight() * factors.height));
+    ui->leftButton->setFixedSize(button);
+    ui->rightButton->setFixedSize(button);
+    ui->buttonRow->setFixedHeight(
+        static_cast<int>(ui->buttonRow->minimumHeight() * factors.height));
+    ui->buttonLayout->setSpacing(static_cast<int>(ui->buttonLayout->spacing() * factors.width));
     updateGeometry();
 }
