@@ -79,6 +79,8 @@ int AppEntry::run(int argc, char **argv)
     const std::unique_ptr<EmulatedMachine> camera = installCameraBackends(commandLine.camera());
 
     QApplication application(argc, argv);
+    // The installed desktop entry's name: lets a Wayland desktop match the window to its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.koravision.KoraSetting"));
     const QString error = CommandLine::leftoverError(QCoreApplication::arguments());
     if (!error.isEmpty()) {
         std::fprintf(
