@@ -18,6 +18,10 @@
 using DialogFactory = std::function<BaseDialog *()>;
 Q_DECLARE_METATYPE(DialogFactory)
 
+// The ways a dialog can go besides its own buttons.
+enum class Closing { WidgetClose, Hide, Accept, Reject };
+Q_DECLARE_METATYPE(Closing)
+
 class tst_BaseDialog : public QObject
 {
     Q_OBJECT
@@ -106,9 +110,6 @@ void tst_BaseDialog::shownThroughAWidgetPointer()
     QCOMPARE(QString::fromStdString(log.text()), QStringLiteral("BaseDialog show \n"));
     dialog.close();
 }
-
-enum class Closing { WidgetClose, Hide, Accept, Reject };
-Q_DECLARE_METATYPE(Closing)
 
 void tst_BaseDialog::everyWayOfClosingRestoresTheWindow_data()
 {

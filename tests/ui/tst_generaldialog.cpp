@@ -173,12 +173,10 @@ void tst_GeneralDialog::secondInitReplacesTheFirst_data()
     QTest::addColumn<QString>("firstLeft");
     QTest::addColumn<QString>("secondLeft");
 
-    QTest::addRow("two buttons twice") << "Cancel"
-                                       << "Cancel";
-    QTest::addRow("one button, then two") << ""
-                                          << "Cancel";
-    QTest::addRow("two buttons, then one") << "Cancel"
-                                           << "";
+    const QString cancel = QStringLiteral("Cancel");
+    QTest::addRow("two buttons twice") << cancel << cancel;
+    QTest::addRow("one button, then two") << QString() << cancel;
+    QTest::addRow("two buttons, then one") << cancel << QString();
 }
 
 void tst_GeneralDialog::secondInitReplacesTheFirst()
