@@ -51,7 +51,7 @@ int printAndExit(int argc, char **argv, const CommandLine &commandLine)
 {
     if (commandLine.helpRequested()) {
         const QCoreApplication application(argc, argv);
-        std::fputs(qPrintable(commandLine.helpText()), stdout);
+        std::fputs(qPrintable(CommandLine::helpText()), stdout);
     } else {
         std::printf("%s\n", qPrintable(CommandLine::versionText()));
     }

@@ -14,7 +14,6 @@ const QString emulatedName = QStringLiteral("emulated");
 } // namespace
 
 CommandLine::CommandLine(const QStringList &arguments)
-    : m_arguments(arguments)
 {
     QCommandLineParser parser;
     describe(parser);
@@ -26,11 +25,10 @@ CommandLine::CommandLine(const QStringList &arguments)
         m_camera = Camera::Emulated;
 }
 
-QString CommandLine::helpText() const
+QString CommandLine::helpText()
 {
     QCommandLineParser parser;
     describe(parser);
-    parser.parse(m_arguments);
     return parser.helpText();
 }
 

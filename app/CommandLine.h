@@ -22,7 +22,7 @@ public:
     Camera camera() const { return m_camera; }
 
     // What --help prints. Needs an application object of any kind, for the program's name.
-    QString helpText() const;
+    static QString helpText();
     // What --version prints: the program's name and version.
     static QString versionText();
 
@@ -35,7 +35,6 @@ public:
 private:
     static void describe(QCommandLineParser &parser);
 
-    QStringList m_arguments;
     bool m_help = false;
     bool m_version = false;
     Camera m_camera = Camera::Default;

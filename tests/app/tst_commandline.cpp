@@ -86,8 +86,7 @@ void tst_CommandLine::leftovers()
 
 void tst_CommandLine::helpNamesEveryOption()
 {
-    const CommandLine commandLine({QStringLiteral("KoraSetting"), QStringLiteral("--help")});
-    const QString help = commandLine.helpText();
+    const QString help = CommandLine::helpText();
 
     // The program's name as it was started.
     QVERIFY2(help.startsWith(QStringLiteral("Usage: %1 [options]\n")
