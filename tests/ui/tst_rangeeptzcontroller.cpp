@@ -18,17 +18,21 @@ Geometry padAt(double scale)
     return Geometry {padSize, QPoint(132, 75), scale};
 }
 
-// A pad of the form's size in a shown window, so that it has measured itself.
+// A pad of the form's size in a shown window, so that it has measured itself, set to a zoom and
+// a position as the Settings tab sets it, and painted.
 class ShownPad
 {
 public:
-    ShownPad()
+    explicit ShownPad(double percentage, int pan = 0, int tilt = 0)
         : pad(*new RangeEptzController(&window))
     {
         pad.setFixedSize(padSize);
         window.resize(padSize);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        pad.setScaleSize(percentage);
+        pad.setPanTilt(pan, tilt);
+        paint();
     }
 
     // Paints now: this is where the pad keeps its rectangle inside and derives pan and tilt.
@@ -153,11 +157,8 @@ void tst_RangeEptzController::keptInside()
 
 void tst_RangeEptzController::fullViewCannotMoveButReleaseReports()
 {
-    ShownPad shown;
+    ShownPad shown(100, 4, -2);
     RangeEptzController &pad = shown.pad;
-    pad.setScaleSize(100);
-    pad.setPanTilt(4, -2);
-    shown.paint();
     QCOMPARE(pad.viewRect(), QRectF(-0.5, -0.5, 265, 151));
     QCOMPARE(pad.rectangleCentre(), QPoint(132, 75));
 
@@ -179,12 +180,9 @@ void tst_RangeEptzController::fullViewCannotMoveButReleaseReports()
 
 void tst_RangeEptzController::releaseWithoutMovementReportsTheDerivedValues()
 {
-    ShownPad shown;
+    ShownPad shown(200, 3, -4);
     RangeEptzController &pad = shown.pad;
-    pad.setScaleSize(200);
-    pad.setPanTilt(3, -4);
     QCOMPARE(pad.rectangleCentre(), QPoint(151, 89));
-    shown.paint();
     QCOMPARE(pad.viewRect(), QRectF(151 - 66.25, 89 - 37.75, 132.5, 75.5));
 
     QSignalSpy released(&pad, &RangeEptzController::forcePanTilt);
@@ -214,11 +212,8 @@ void tst_RangeEptzController::draggedAgainstAnEdge()
     QFETCH(int, pan);
     QFETCH(int, tilt);
 
-    ShownPad shown;
+    ShownPad shown(200);
     RangeEptzController &pad = shown.pad;
-    pad.setScaleSize(200);
-    pad.setPanTilt(0, 0);
-    shown.paint();
     QSignalSpy released(&pad, &RangeEptzController::forcePanTilt);
 
     const QPoint start(132, 75);
@@ -237,11 +232,8 @@ void tst_RangeEptzController::draggedAgainstAnEdge()
 
 void tst_RangeEptzController::movesReportTheValuesOfThePaintBefore()
 {
-    ShownPad shown;
+    ShownPad shown(200);
     RangeEptzController &pad = shown.pad;
-    pad.setScaleSize(200);
-    pad.setPanTilt(0, 0);
-    shown.paint();
     QSignalSpy moved(&pad, &RangeEptzController::positionChanged);
 
     shown.press(QPoint(132, 75));
@@ -261,11 +253,8 @@ void tst_RangeEptzController::movesReportTheValuesOfThePaintBefore()
 
 void tst_RangeEptzController::pressOutsideTheRectangleStartsNoDrag()
 {
-    ShownPad shown;
+    ShownPad shown(250);
     RangeEptzController &pad = shown.pad;
-    pad.setScaleSize(250);
-    pad.setPanTilt(0, 0);
-    shown.paint();
     QSignalSpy moved(&pad, &RangeEptzController::positionChanged);
     QSignalSpy released(&pad, &RangeEptzController::forcePanTilt);
 
@@ -286,11 +275,8 @@ void tst_RangeEptzController::pressOutsideTheRectangleStartsNoDrag()
 
 void tst_RangeEptzController::moveWithoutTheLeftButtonDoesNotDrag()
 {
-    ShownPad shown;
+    ShownPad shown(200);
     RangeEptzController &pad = shown.pad;
-    pad.setScaleSize(200);
-    pad.setPanTilt(0, 0);
-    shown.paint();
     QSignalSpy moved(&pad, &RangeEptzController::positionChanged);
 
     shown.press(QPoint(132, 75), Qt::RightButton);
@@ -303,10 +289,8 @@ void tst_RangeEptzController::moveWithoutTheLeftButtonDoesNotDrag()
 
 void tst_RangeEptzController::resizeMeasuresTheBackgroundAgain()
 {
-    ShownPad shown;
+    ShownPad shown(200, 5, 5);
     RangeEptzController &pad = shown.pad;
-    pad.setScaleSize(200);
-    pad.setPanTilt(5, 5);
     QVERIFY(pad.rectangleCentre() != QPoint(150, 100));
 
     pad.setFixedSize(300, 200);

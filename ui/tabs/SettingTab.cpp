@@ -31,6 +31,13 @@ void showValue(CustomSlider *slider, int value)
     slider->setSliderValue(std::clamp(value, slider->minimum(), slider->maximum()));
 }
 
+// "Cancel" and closing a question by other means both leave things as they were.
+template<typename Action> void onDeclined(GeneralDialog *question, QObject *context, Action action)
+{
+    QObject::connect(question, &GeneralDialog::leftBtnClicked, context, action);
+    QObject::connect(question, &GeneralDialog::canceled, context, action);
+}
+
 // Switches stand for "not 0"; a failed read (-1) shows as off.
 bool switchedOn(int value)
 {
@@ -245,9 +252,7 @@ void SettingTab::eptzSliderClicked()
     GeneralDialog *question = confirmation(tr("Digital Zoom will be Activated"),
         tr("Activating Digital Zoom will turn off Auto Zoom. \t\t\t\t\t\t\nAre you sure you want "
            "to enable Digital Zoom ?"));
-    const auto enableSlider = [this] { ui->eptzSlider->setEnabled(true); };
-    connect(question, &GeneralDialog::leftBtnClicked, this, enableSlider);
-    connect(question, &GeneralDialog::canceled, this, enableSlider);
+    onDeclined(question, this, [this] { ui->eptzSlider->setEnabled(true); });
     connect(question, &GeneralDialog::rightBtnClicked, this, [this] {
         cache().autoFrame = 0;
         ui->autoFrameSwitch->setSwitchState(false);
@@ -329,9 +334,7 @@ void SettingTab::autoFrameSwitch(bool on)
     GeneralDialog *question = confirmation(tr("Auto Zoom will be Activated"),
         tr("Activating Auto Zoom will turn off Digital \nZoom and restore it to the default "
            "value. \t\t\t\t\t\t\nAre you sure you want to enable Auto Zoom ?"));
-    const auto stayOff = [this] { ui->autoFrameSwitch->setSwitchState(false); };
-    connect(question, &GeneralDialog::leftBtnClicked, this, stayOff);
-    connect(question, &GeneralDialog::canceled, this, stayOff);
+    onDeclined(question, this, [this] { ui->autoFrameSwitch->setSwitchState(false); });
     connect(question, &GeneralDialog::rightBtnClicked, this, &SettingTab::turnAutoFrameOn);
     question->show();
 }
@@ -406,9 +409,7 @@ void SettingTab::BCSwitch(bool on)
     GeneralDialog *question = confirmation(tr("Backlight Compensation will be Activated"),
         tr("Activating Backlight Compensation will \nrestore Gamma to the default value. "
            "\t\t\t\t\t\t\nAre you sure you want to enable \nBacklight Compensation ?"));
-    const auto stayOff = [this] { ui->BCSwitch->setSwitchState(false); };
-    connect(question, &GeneralDialog::leftBtnClicked, this, stayOff);
-    connect(question, &GeneralDialog::canceled, this, stayOff);
+    onDeclined(question, this, [this] { ui->BCSwitch->setSwitchState(false); });
     connect(question, &GeneralDialog::rightBtnClicked, this, [this, on] {
         cache().gamma = 100;
         ui->gammaSlider->setSliderValue(10);
