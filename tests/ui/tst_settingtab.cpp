@@ -287,10 +287,7 @@ private Q_SLOTS:
     void cleanup();
 
     void signalsAndSlotsInTheirOrder();
-    void formRanges_data();
-    void formRanges();
     void formLayout();
-    void slidersForwardTheirValues_data();
     void slidersForwardTheirValues();
     void autoFrameSlidersQueueJobs_data();
     void autoFrameSlidersQueueJobs();
@@ -378,55 +375,11 @@ void tst_SettingTab::signalsAndSlotsInTheirOrder()
     QCOMPARE(slotList, slotOrder);
 }
 
-void tst_SettingTab::formRanges_data()
-{
-    QTest::addColumn<QString>("slider");
-    QTest::addColumn<int>("minimum");
-    QTest::addColumn<int>("maximum");
-    QTest::addColumn<int>("formValue");
-    QTest::addColumn<int>("pageStep");
-
-    QTest::newRow("zoom") << "eptzSlider" << 100 << 500 << 100 << 10;
-    QTest::newRow("gain") << "gainSlider" << 0 << 6 << 0 << 10;
-    QTest::newRow("exposure") << "expSlider" << -8 << -1 << -5 << 10;
-    QTest::newRow("white balance") << "wbSlider" << 20 << 75 << 46 << 1;
-    QTest::newRow("brightness") << "brightnessSlider" << 0 << 200 << 100 << 10;
-    QTest::newRow("contrast") << "contrastSlider" << 0 << 200 << 100 << 10;
-    QTest::newRow("hue") << "hueSlider" << 0 << 180 << 90 << 10;
-    QTest::newRow("saturation") << "saturationSlider" << 0 << 200 << 100 << 10;
-    QTest::newRow("sharpness") << "sharpnessSlider" << 0 << 200 << 100 << 10;
-    QTest::newRow("gamma") << "gammaSlider" << 10 << 22 << 10 << 1;
-    QTest::newRow("sensitivity") << "sensitivitySlider" << -2 << 2 << 0 << 1;
-    QTest::newRow("zoom level") << "zoomLevelSlider" << 0 << 4 << 0 << 1;
-}
-
-void tst_SettingTab::formRanges()
-{
-    QFETCH(QString, slider);
-    QFETCH(int, minimum);
-    QFETCH(int, maximum);
-    QFETCH(int, formValue);
-    QFETCH(int, pageStep);
-
-    // Unrefreshed, as the form builds it; painting must not move the form value.
-    QWidget window;
-    auto *tab = new SettingTab(&window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *control = tab->findChild<CustomSlider *>(slider);
-    QVERIFY(control);
-    control->repaint();
-    QCOMPARE(control->minimum(), minimum);
-    QCOMPARE(control->maximum(), maximum);
-    QCOMPARE(control->sliderPosition(), formValue);
-    QCOMPARE(control->singleStep(), 1);
-    QCOMPARE(control->pageStep(), pageStep);
-    QCOMPARE(control->orientation(), Qt::Horizontal);
-}
-
 void tst_SettingTab::formLayout()
 {
-    SettingTab tab;
+    // Unrefreshed, as the form builds it.
+    QWidget window;
+    SettingTab &tab = *new SettingTab(&window);
     QCOMPARE(tab.minimumSize(), QSize(310, 650));
     QWidget *content = tab.findChild<QScrollArea *>(QStringLiteral("scrollArea"))->widget();
     QCOMPARE(content->objectName(), QStringLiteral("scrollAreaWidgetContents"));
@@ -455,65 +408,85 @@ void tst_SettingTab::formLayout()
     QCOMPARE(reset->maximumWidth(), 160);
     for (auto *button : tab.findChildren<SwitchButton *>())
         QCOMPARE(button->width(), 40);
-}
 
-void tst_SettingTab::slidersForwardTheirValues_data()
-{
-    QTest::addColumn<QString>("slider");
-    QTest::addColumn<int>("value");
-    QTest::addColumn<QStringList>("emitted");
-    QTest::addColumn<QString>("releaseLine");
-
-    QTest::newRow("zoom") << "eptzSlider" << 250
-                          << QStringList {"eptzSliderChange(250)", "forceZoom(250)"}
-                          << "\n********forceZoom, 250 ********\n";
-    QTest::newRow("gain") << "gainSlider" << 3
-                          << QStringList {"gainSliderChange(3)", "forceGain(3)"}
-                          << "\n********forceGain, 3 ********\n";
-    QTest::newRow("exposure") << "expSlider" << -7
-                              << QStringList {"expSliderChange(-7)", "forceExp(-7)"}
-                              << "\n********forceExp, -7 ********\n";
-    // The white-balance slider counts hundreds of the camera's unit.
-    QTest::newRow("white balance")
-        << "wbSlider" << 46 << QStringList {"wbSliderChange(4600)", "forceWb(4600)"}
-        << "\n********forceWb, 46 ********\n";
-    QTest::newRow("brightness") << "brightnessSlider" << 120
-                                << QStringList {"brightnessSliderChange(120)",
-                                       "forceBrightnessm(120)"}
-                                << "\n********forceBrightnessm, 120 ********\n";
-    QTest::newRow("contrast") << "contrastSlider" << 0
-                              << QStringList {"contrastSliderChange(0)", "forceContrast(0)"}
-                              << "\n********forceContrast, 0 ********\n";
-    QTest::newRow("hue") << "hueSlider" << 180
-                         << QStringList {"hueSliderChange(180)", "forceHue(180)"}
-                         << "\n********forceHue, 180 ********\n";
-    QTest::newRow("saturation") << "saturationSlider" << 55
-                                << QStringList {"saturationSliderChange(55)", "forceSaturation(55)"}
-                                << "\n********forceSaturation, 55 ********\n";
-    QTest::newRow("sharpness") << "sharpnessSlider" << 200
-                               << QStringList {"sharpnessSliderChange(200)", "forceSharpness(200)"}
-                               << "\n********forceSharpness, 200 ********\n";
-    // The main window multiplies gamma by ten, not the tab.
-    QTest::newRow("gamma") << "gammaSlider" << 16
-                           << QStringList {"gammaSliderChange(16)", "forceGamma(16)"}
-                           << "\n********forceGamma, 16 ********\n";
+    // Ranges and form values; painting must not move a form value.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const struct
+    {
+        const char *slider;
+        int minimum, maximum, formValue, pageStep;
+    } sliders[] = {
+        {"eptzSlider", 100, 500, 100, 10},
+        {"gainSlider", 0, 6, 0, 10},
+        {"expSlider", -8, -1, -5, 10},
+        {"wbSlider", 20, 75, 46, 1},
+        {"brightnessSlider", 0, 200, 100, 10},
+        {"contrastSlider", 0, 200, 100, 10},
+        {"hueSlider", 0, 180, 90, 10},
+        {"saturationSlider", 0, 200, 100, 10},
+        {"sharpnessSlider", 0, 200, 100, 10},
+        {"gammaSlider", 10, 22, 10, 1},
+        {"sensitivitySlider", -2, 2, 0, 1},
+        {"zoomLevelSlider", 0, 4, 0, 1},
+    };
+    for (const auto &expected : sliders) {
+        auto *slider = tab.findChild<CustomSlider *>(QLatin1String(expected.slider));
+        QVERIFY2(slider, expected.slider);
+        slider->repaint();
+        const QVector<int> actual {slider->minimum(), slider->maximum(), slider->sliderPosition(),
+            slider->singleStep(), slider->pageStep()};
+        const QVector<int> wanted {
+            expected.minimum, expected.maximum, expected.formValue, 1, expected.pageStep};
+        QVERIFY2(actual == wanted, expected.slider);
+        QCOMPARE(slider->orientation(), Qt::Horizontal);
+    }
 }
 
 void tst_SettingTab::slidersForwardTheirValues()
 {
-    QFETCH(QString, slider);
-    QFETCH(int, value);
-    QFETCH(QStringList, emitted);
-    QFETCH(QString, releaseLine);
+    const struct
+    {
+        const char *slider;
+        int value;
+        QStringList emitted;
+        const char *releaseLine;
+    } drags[] = {
+        {"eptzSlider", 250, {"eptzSliderChange(250)", "forceZoom(250)"},
+            "\n********forceZoom, 250 ********\n"},
+        {"gainSlider", 3, {"gainSliderChange(3)", "forceGain(3)"},
+            "\n********forceGain, 3 ********\n"},
+        {"expSlider", -7, {"expSliderChange(-7)", "forceExp(-7)"},
+            "\n********forceExp, -7 ********\n"},
+        // The white-balance slider counts hundreds of the camera's unit.
+        {"wbSlider", 46, {"wbSliderChange(4600)", "forceWb(4600)"},
+            "\n********forceWb, 46 ********\n"},
+        {"brightnessSlider", 120, {"brightnessSliderChange(120)", "forceBrightnessm(120)"},
+            "\n********forceBrightnessm, 120 ********\n"},
+        {"contrastSlider", 0, {"contrastSliderChange(0)", "forceContrast(0)"},
+            "\n********forceContrast, 0 ********\n"},
+        {"hueSlider", 180, {"hueSliderChange(180)", "forceHue(180)"},
+            "\n********forceHue, 180 ********\n"},
+        {"saturationSlider", 55, {"saturationSliderChange(55)", "forceSaturation(55)"},
+            "\n********forceSaturation, 55 ********\n"},
+        {"sharpnessSlider", 200, {"sharpnessSliderChange(200)", "forceSharpness(200)"},
+            "\n********forceSharpness, 200 ********\n"},
+        // The main window multiplies gamma by ten, not the tab.
+        {"gammaSlider", 16, {"gammaSliderChange(16)", "forceGamma(16)"},
+            "\n********forceGamma, 16 ********\n"},
+    };
 
     CameraValues values;
     values.wbValue = 3000; // so that 46 is a move
     ShownTab shown(values);
     Emissions emissions(shown.tab);
-    drag(shown.slider(qPrintable(slider)), {value});
-
-    QCOMPARE(emissions.list, emitted);
-    QVERIFY(m_log->contains(releaseLine.toStdString()));
+    for (const auto &gesture : drags) {
+        emissions.list.clear();
+        drag(shown.slider(gesture.slider), {gesture.value});
+        QVERIFY2(emissions.list == gesture.emitted,
+            qPrintable(emissions.list.join(QStringLiteral(", "))));
+        QVERIFY2(m_log->contains(gesture.releaseLine), gesture.slider);
+    }
     QCOMPARE(queuedJobs(), QStringList());
 }
 
