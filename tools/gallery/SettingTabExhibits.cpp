@@ -67,6 +67,8 @@ QImage settingTabBoard(const CameraState &state)
     auto *tab = new SettingTab;
     layout->addWidget(tab);
     ApplicationFont::applyToAllWidgets();
+    // Shown before the first refresh, as in the program: the pad measures itself when shown.
+    Gallery::shot(&page);
     SettingJobQueue::instance().pauseJobAdding();
     tab->refreshValues();
     SettingJobQueue::instance().resumeJobAdding();
