@@ -32,6 +32,7 @@ int renderAt(int argc, char **argv, unsigned dpi, const QString &folder)
     Gallery gallery;
     addControlExhibits(gallery);
     addDialogExhibits(gallery);
+    addSettingTabExhibits(gallery);
     const bool written = gallery.renderAll(folder);
     Platform::setDisplayInfo(nullptr);
     return written ? 0 : 1;
