@@ -72,9 +72,11 @@ private:
     {
         return tab.findChild<CenterComboBox *>(QStringLiteral("comboBox"));
     }
-    static CustomModeSwitcher *switcher(ModeTab &tab)
+    // The switcher's button with identifier id.
+    static QAbstractButton *modeButton(QWidget &owner, int id)
     {
-        return tab.findChild<CustomModeSwitcher *>(QStringLiteral("modeSwitcher"));
+        return owner.findChild<QAbstractButton *>(
+            id == 1 ? QStringLiteral("Mode1") : QStringLiteral("Mode2"));
     }
     static QStringList items(ModeTab &tab)
     {
@@ -113,7 +115,7 @@ void tst_ModeTab::comboListsTheFormatsEntriesInReverse()
     QCOMPARE(describe(ModeTab::modeList()[0]), QStringLiteral("1:1280x720@30 MJPG"));
     QCOMPARE(combo(tab)->currentIndex(), 1);
     QCOMPARE(ModeTab::currentMode(), 2);
-    QVERIFY(switcher(tab)->button(2)->isChecked());
+    QVERIFY(modeButton(tab, 2)->isChecked());
     QVERIFY(log.contains("modifyComboBoxItem mode: 2, count: 4\ncomboBox count: 2\n"
                          "setMJPGDefault\nfound index: 1\n"));
 
@@ -170,14 +172,14 @@ void tst_ModeTab::defaultEntry()
     ModeTab tab;
     tab.refreshValues();
     if (wanted == 1)
-        QTest::mouseClick(switcher(tab)->button(1), Qt::LeftButton);
+        QTest::mouseClick(modeButton(tab, 1), Qt::LeftButton);
 
     LogCapture log;
     const RESOLUTION_LIST chosen = wanted == 1 ? tab.setH264Default() : tab.setMJPGDefault();
     QCOMPARE(describe(chosen), result);
     QCOMPARE(combo(tab)->currentIndex(), position);
     QCOMPARE(ModeTab::currentMode(), wanted);
-    QVERIFY(switcher(tab)->button(wanted)->isChecked());
+    QVERIFY(modeButton(tab, wanted)->isChecked());
     QVERIFY(log.contains(wanted == 1 ? "setH264Default\n" : "setMJPGDefault\n"));
     QVERIFY(log.contains("found index: " + std::to_string(position) + "\n"));
 }
@@ -185,25 +187,25 @@ void tst_ModeTab::defaultEntry()
 void tst_ModeTab::switcherTextsAndClicks()
 {
     CustomModeSwitcher standalone;
-    QCOMPARE(standalone.button(1)->text(), QStringLiteral("ModeA"));
-    QVERIFY(standalone.button(1)->isChecked());
+    QCOMPARE(modeButton(standalone, 1)->text(), QStringLiteral("ModeA"));
+    QVERIFY(modeButton(standalone, 1)->isChecked());
     QSignalSpy changes(&standalone, &CustomModeSwitcher::modeChanged);
     standalone.checkButton(2);
-    QVERIFY(standalone.button(2)->isChecked());
-    QVERIFY(!standalone.button(1)->isChecked());
+    QVERIFY(modeButton(standalone, 2)->isChecked());
+    QVERIFY(!modeButton(standalone, 1)->isChecked());
     QCOMPARE(changes.count(), 0);
 
     LogCapture log;
-    QTest::mouseClick(standalone.button(2), Qt::LeftButton);
-    QTest::mouseClick(standalone.button(1), Qt::LeftButton);
+    QTest::mouseClick(modeButton(standalone, 2), Qt::LeftButton);
+    QTest::mouseClick(modeButton(standalone, 1), Qt::LeftButton);
     QCOMPARE(changes.count(), 2);
     QCOMPARE(changes.at(0).at(0).toInt(), 2);
     QCOMPARE(changes.at(1).at(0).toInt(), 1);
     QVERIFY(log.contains("buttonJudge 2 \nbuttonJudge 1 \n"));
 
     ModeTab tab;
-    QCOMPARE(switcher(tab)->button(1)->text(), QStringLiteral("H264"));
-    QCOMPARE(switcher(tab)->button(2)->text(), QStringLiteral("MJPG"));
+    QCOMPARE(modeButton(tab, 1)->text(), QStringLiteral("H264"));
+    QCOMPARE(modeButton(tab, 2)->text(), QStringLiteral("MJPG"));
 }
 
 void tst_ModeTab::clickingTheCheckedModeChangesNothing()
@@ -212,7 +214,7 @@ void tst_ModeTab::clickingTheCheckedModeChangesNothing()
     tab.refreshValues();
     QSignalSpy modes(&tab, &ModeTab::onModeChanged);
     LogCapture log;
-    QTest::mouseClick(switcher(tab)->button(2), Qt::LeftButton);
+    QTest::mouseClick(modeButton(tab, 2), Qt::LeftButton);
     QCOMPARE(modes.count(), 0);
     QVERIFY(log.contains("buttonJudge 2 \n"));
     QVERIFY(!log.contains("mode changed"));
@@ -230,7 +232,7 @@ void tst_ModeTab::switchingModeRebuildsTheComboFirst()
         itemsWhenEmitted = items(tab);
     });
     LogCapture log;
-    QTest::mouseClick(switcher(tab)->button(1), Qt::LeftButton);
+    QTest::mouseClick(modeButton(tab, 1), Qt::LeftButton);
 
     QCOMPARE(emitted, QList<int> {1});
     QCOMPARE(itemsWhenEmitted, QStringList {"1920x1080(30p)"});

@@ -8,5 +8,7 @@ class Gallery;
 void addControlExhibits(Gallery &gallery);
 // Every dialog and overlay, filled with the texts the program shows.
 void addDialogExhibits(Gallery &gallery);
+// The Settings tab in manual and automatic modes, and its ePTZ pad.
+void addSettingTabExhibits(Gallery &gallery);
 // The Mode and Info tabs, and the firmware-update dialogue's windows in order.
-void addTabExhibits(Gallery &gallery);
+void addModeAndInfoTabExhibits(Gallery &gallery);

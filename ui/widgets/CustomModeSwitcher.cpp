@@ -10,15 +10,15 @@
 CustomModeSwitcher::CustomModeSwitcher(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CustomModeSwitcher)
-    , m_buttons(new QButtonGroup(this))
+    , m_group(new QButtonGroup(this))
 {
     ui->setupUi(this);
-    for (QPushButton *button : {ui->Mode1, ui->Mode2})
-        button->setStyleSheet(StyleSheets::modeSwitcherButton);
-    m_buttons->setExclusive(true);
-    m_buttons->addButton(ui->Mode1, 1);
-    m_buttons->addButton(ui->Mode2, 2);
-    connect(m_buttons, &QButtonGroup::idClicked, this, &CustomModeSwitcher::buttonJudge);
+    ui->Mode1->setStyleSheet(StyleSheets::modeSwitcherButton);
+    ui->Mode2->setStyleSheet(StyleSheets::modeSwitcherButton);
+    m_group->setExclusive(true);
+    m_group->addButton(ui->Mode1, 1);
+    m_group->addButton(ui->Mode2, 2);
+    connect(m_group, &QButtonGroup::idClicked, this, &CustomModeSwitcher::buttonJudge);
 }
 
 CustomModeSwitcher::~CustomModeSwitcher()
@@ -37,9 +37,9 @@ void CustomModeSwitcher::checkButton(int id)
     (id == 1 ? ui->Mode1 : ui->Mode2)->setChecked(true);
 }
 
-QAbstractButton *CustomModeSwitcher::button(int id) const
+int CustomModeSwitcher::checkedId() const
 {
-    return m_buttons->button(id);
+    return m_group->checkedId();
 }
 
 void CustomModeSwitcher::buttonJudge(int id)

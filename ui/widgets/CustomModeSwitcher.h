@@ -1,14 +1,14 @@
-// Two exclusive checkable buttons that choose one of two modes: identifier 1 is the first
-// button, 2 the second. A click reports the clicked button's identifier, checked or not.
+// Two exclusive checkable buttons for choosing between two modes; a click on either reports its
+// identifier, 1 for the first button and 2 for the second, whether or not it was checked.
 #pragma once
 
 #include <QWidget>
 
+class QButtonGroup;
+
 namespace Ui {
 class CustomModeSwitcher;
 }
-class QAbstractButton;
-class QButtonGroup;
 
 class CustomModeSwitcher : public QWidget
 {
@@ -18,21 +18,20 @@ public:
     explicit CustomModeSwitcher(QWidget *parent = nullptr);
     ~CustomModeSwitcher() override;
 
-    // The texts of the buttons with identifier 1 and 2.
+    // Texts of the buttons with identifier 1 and 2.
     void setButtonTexts(const QString &first, const QString &second);
-    // Checks button 1 when id is 1, else button 2; emits nothing.
+    // Checks button 1 when id is 1, else button 2. Emits nothing.
     void checkButton(int id);
-
-    QAbstractButton *button(int id) const;
+    // The identifier of the checked button.
+    int checkedId() const;
 
 Q_SIGNALS:
-    void modeChanged(int mode);
+    void modeChanged(int id);
 
 public Q_SLOTS:
-    // A button of the group was clicked.
     void buttonJudge(int id);
 
 private:
     Ui::CustomModeSwitcher *ui;
-    QButtonGroup *m_buttons;
+    QButtonGroup *m_group;
 };

@@ -123,7 +123,7 @@ QImage updateDialogueBoard()
 }
 
 } // namespace
-void addTabExhibits(Gallery &gallery)
+void addModeAndInfoTabExhibits(Gallery &gallery)
 {
     gallery.add(QStringLiteral("ModeTab"), modeTabBoard);
     gallery.add(QStringLiteral("InfoTab"), infoTabBoard);
