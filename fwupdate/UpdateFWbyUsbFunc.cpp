@@ -109,9 +109,7 @@ UpdateFWbyUsbFunc::UpdateFWbyUsbFunc(QObject *parent)
 
 UpdateFWbyUsbFunc::~UpdateFWbyUsbFunc()
 {
-    m_closing = true;
-    bCancel = true;
-    timerRunning = false;
+    closeUpdate();
     std::unique_lock<std::mutex> lock(m_runMutex);
     m_runEnded.wait(lock, [this] { return !m_running; });
 }
@@ -254,7 +252,10 @@ int UpdateFWbyUsbFunc::runSteps(const std::filesystem::path &path)
 
     Log::printf("UpdateFWbyUsbFunc start, FilePath: %s, debug: %d\n", path.c_str(), 0);
     filePath = path;
-    bCancel = false;
+    // A cancel pressed for an opened attempt before this run began still holds.
+    if (!m_attemptOpen.exchange(false))
+        bCancel = false;
+    m_flashingBegun = false;
     UsbList.clear();
     lastStatus = -1;
     result = NoDecision;
@@ -316,7 +317,9 @@ int UpdateFWbyUsbFunc::runSteps(const std::filesystem::path &path)
     pollThread = std::thread(&UpdateFWbyUsbFunc::pollStatus, this);
     pollThread.join();
 
-    if (cancelled()) {
+    if (cancelled() && m_flashingBegun) {
+        Log::printf("bCancel while flashing, camera left alone\n");
+    } else if (cancelled()) {
         result = Cancelled;
         const bool left = command.setStorageMode(0, 0);
         Log::printf("bCancel  setStorageMode :%d\n", left ? 1 : 0);
@@ -510,6 +513,7 @@ void UpdateFWbyUsbFunc::sendDigest()
 void UpdateFWbyUsbFunc::waitForCameraToLeave()
 {
     Log::printf("fw upgrade started:\n");
+    m_flashingBegun = true;
     result = UpdateStarted;
     uint32_t waited = 0;
     while (UVCXUCommand::checkUVCDeviceExist()) {
@@ -537,13 +541,20 @@ void UpdateFWbyUsbFunc::cameraFailed()
 
 bool UpdateFWbyUsbFunc::startUpdate()
 {
-    const bool sent = UVCXUCommand::instance().setFwUpdateStart(1);
-    if (!sent) {
-        Log::printf("setFwUpdateStart Fail!!!!(%d)\n", 0);
-        result = GoFailed;
-        stopStatusTimer();
+    if (UVCXUCommand::instance().setFwUpdateStart(1)) {
+        m_flashingBegun = true;
+        return true;
     }
-    return sent;
+    Log::printf("setFwUpdateStart Fail!!!!(%d)\n", 0);
+    result = GoFailed;
+    stopStatusTimer();
+    return false;
+}
+
+void UpdateFWbyUsbFunc::openAttempt()
+{
+    bCancel = false;
+    m_attemptOpen = true;
 }
 
 void UpdateFWbyUsbFunc::cancelUpdate()
@@ -551,6 +562,14 @@ void UpdateFWbyUsbFunc::cancelUpdate()
     Log::printf("cancelUpdate \n");
     bCancel = true;
     stopStatusTimer();
+}
+
+void UpdateFWbyUsbFunc::closeUpdate()
+{
+    m_closing = true;
+    bCancel = true;
+    timerRunning = false;
+    Log::printf("closeUpdate \n");
 }
 
 void UpdateFWbyUsbFunc::stopStatusTimer()

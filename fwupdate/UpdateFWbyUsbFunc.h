@@ -51,7 +51,7 @@ public:
 
     explicit UpdateFWbyUsbFunc(QObject *parent = nullptr);
     // Any thread but run's and the polling thread (so never from a direct handler of its
-    // signals). Cancels an update still running and returns once run has ended, so that neither
+    // signals). Closes the update (closeUpdate) and returns once run has ended, so that neither
     // the worker inside run nor the polling thread outlives this object.
     ~UpdateFWbyUsbFunc() override;
 
@@ -87,13 +87,24 @@ public:
     // GUI thread (safe from any). The user's go once the camera waits for it; true when sent.
     bool startUpdate();
 
-    // GUI thread (safe from any). The update ends with Cancelled at its next check.
+    // GUI thread, before the thread that will call run is started. Opens an attempt: that run
+    // keeps a cancel instead of clearing it, so a cancelUpdate between now and the start of run
+    // still ends it.
+    void openAttempt();
+
+    // GUI thread (safe from any). The update ends with Cancelled at its next check; once the
+    // camera has been told to flash, polling only stops and nothing more is sent.
     void cancelUpdate();
+
+    // Any thread. The program is closing: returns at once, and a run under way ends at its next
+    // check, without waiting for the camera to leave and without sending anything to a camera
+    // told to flash. The owner then joins the thread running run.
+    void closeUpdate();
 
     // Any thread. Polling ends at its next one-second check.
     void stopStatusTimer();
 
-signals:
+Q_SIGNALS:
     // Polling thread: the camera waits for the user's go (startUpdate).
     void waitForUpdateStart();
     // Worker thread: the update has ended with result (Result).
@@ -119,8 +130,8 @@ private:
     void sendDigest();
     void waitForCameraToLeave();
     void cameraFailed();
-    // Any thread. A cancel by the user, or the updater going away: run clears bCancel when it
-    // starts, which must not undo a destructor's cancel.
+    // Any thread. A cancel by the user, or the updater closing: run clears bCancel when it
+    // starts, which must not undo a close.
     bool cancelled() const;
 
     // Set by run on the worker before the polling thread starts, read by it afterwards.
@@ -137,6 +148,12 @@ private:
     // Recorded on the GUI thread, read by the polling thread.
     mutable std::mutex m_versionMutex;
     std::string currentVersion;
+
+    // Set by openAttempt, taken by the run it opened.
+    std::atomic<bool> m_attemptOpen {false};
+    // The go was sent or the camera reported flashing: from then on the camera is not in
+    // mass-storage mode, and leaving it would disturb the flashing.
+    std::atomic<bool> m_flashingBegun {false};
 
     // Whether run is under way, for the destructor to wait on.
     std::mutex m_runMutex;

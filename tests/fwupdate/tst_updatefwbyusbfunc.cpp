@@ -4,7 +4,9 @@
 #include "fwupdate/UpdateFWbyUsbFunc.h"
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedMassStorage.h"
+#include "tests/common/Gate.h"
 #include "tests/common/LogCapture.h"
+#include "tests/fwupdate/StatusHook.h"
 #include "tests/fwupdate/UpdateBench.h"
 #include "uvcxu/UVCXUCommand.h"
 
@@ -35,18 +37,6 @@ void goWhenAsked(UpdateFWbyUsbFunc &updater)
     QObject::connect(
         &updater, &UpdateFWbyUsbFunc::waitForUpdateStart, &updater,
         [&updater] { updater.startUpdate(); }, Qt::DirectConnection);
-}
-
-// Runs action on the polling thread when the camera first reports status.
-void onStatus(UpdateFWbyUsbFunc &updater, int status, std::function<void()> action)
-{
-    QObject::connect(
-        &updater, &UpdateFWbyUsbFunc::updateStatus, &updater,
-        [status, action](int reported) {
-            if (reported == status)
-                action();
-        },
-        Qt::DirectConnection);
 }
 
 // Runs action on the scanning thread at the given drive scan (0: the one before the switch).
@@ -126,6 +116,10 @@ private slots:
     void newDrivesInOneScan_data();
     void newDrivesInOneScan();
     void destructionEndsARunningUpdate();
+    void closingOnceTheCameraFlashesSendsNothing_data();
+    void closingOnceTheCameraFlashesSendsNothing();
+    void cancelBeforeRun_data();
+    void cancelBeforeRun();
 
 private:
     // Runs the update on this thread; checks that it ended with one updateEnd.
@@ -549,6 +543,89 @@ void tst_UpdateFWbyUsbFunc::destructionEndsARunningUpdate()
     QVERIFY(wasAsked);
     QCOMPARE(outcome.load(), -1);
     QVERIFY(log.contains("bCancel  setStorageMode :1\n"));
+}
+
+void tst_UpdateFWbyUsbFunc::closingOnceTheCameraFlashesSendsNothing_data()
+{
+    QTest::addColumn<bool>("flashingReported");
+    QTest::addColumn<int>("result");
+
+    QTest::addRow("go sent, flashing not yet read") << false << 1;
+    QTest::addRow("camera flashing, not yet gone") << true << 0;
+}
+
+void tst_UpdateFWbyUsbFunc::closingOnceTheCameraFlashesSendsNothing()
+{
+    QFETCH(bool, flashingReported);
+    QFETCH(int, result);
+
+    auto updater = std::make_unique<UpdateFWbyUsbFunc>();
+    updater->checkNeedFwUpdate(m_image, "1.00.4", false);
+    Gate waitingForGo;
+    Gate waitingForTheCameraToLeave;
+    connect(
+        updater.get(), &UpdateFWbyUsbFunc::waitForUpdateStart, this,
+        [&waitingForGo] { waitingForGo.pass(); }, Qt::DirectConnection);
+    // The camera flashes and stays on the bus; the wait for it to leave stops at its first sleep.
+    onStatus(*updater, 8, [this, &waitingForTheCameraToLeave] {
+        m_bench->clock.afterSleep(
+            1, [&waitingForTheCameraToLeave] { waitingForTheCameraToLeave.pass(); });
+    });
+
+    LogCapture log;
+    int outcome = -100;
+    UpdateFWbyUsbFunc *raw = updater.get();
+    std::thread worker([raw, &outcome, this] { outcome = raw->run(m_image); });
+    const bool asked = waitingForGo.waitUntilReached();
+    const bool sent = asked && updater->startUpdate();
+    bool flashing = true;
+    if (flashingReported) {
+        m_bench->storage().holdStatus(8);
+        waitingForGo.open();
+        flashing = waitingForTheCameraToLeave.waitUntilReached();
+    }
+    updater->closeUpdate();
+    waitingForGo.open();
+    waitingForTheCameraToLeave.open();
+    worker.join();
+    updater.reset();
+
+    QVERIFY(sent);
+    QVERIFY(flashing);
+    QCOMPARE(outcome, result);
+    QCOMPARE(storageModeLeaves(), 0);
+    QVERIFY(log.contains("bCancel while flashing, camera left alone\n"));
+    // The wait for the camera to leave ends at its first look after the close.
+    if (flashingReported)
+        QVERIFY(log.contains("device still exist after 500 ms, stop waiting \n"));
+}
+
+void tst_UpdateFWbyUsbFunc::cancelBeforeRun_data()
+{
+    QTest::addColumn<bool>("attemptOpened");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("switches");
+
+    QTest::addRow("attempt opened: the cancel holds") << true << -1 << 0;
+    // A cancel from an earlier attempt is no cancel of a new run.
+    QTest::addRow("no attempt opened: run starts afresh") << false << 0 << 1;
+}
+
+void tst_UpdateFWbyUsbFunc::cancelBeforeRun()
+{
+    QFETCH(bool, attemptOpened);
+    QFETCH(int, result);
+    QFETCH(int, switches);
+
+    UpdateFWbyUsbFunc updater;
+    updater.checkNeedFwUpdate(m_image, "1.00.4", false);
+    goWhenAsked(updater);
+    LogCapture log;
+    if (attemptOpened)
+        updater.openAttempt();
+    updater.cancelUpdate();
+    QCOMPARE(runUpdate(updater, m_image), result);
+    QCOMPARE(int(m_bench->requests(StorageModeSelector).size()), switches);
 }
 
 QTEST_GUILESS_MAIN(tst_UpdateFWbyUsbFunc)

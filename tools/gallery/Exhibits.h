@@ -10,3 +10,5 @@ void addControlExhibits(Gallery &gallery);
 void addDialogExhibits(Gallery &gallery);
 // The Settings tab in manual and automatic modes, and its ePTZ pad.
 void addSettingTabExhibits(Gallery &gallery);
+// The Mode and Info tabs, and the firmware-update dialogue's windows in order.
+void addModeAndInfoTabExhibits(Gallery &gallery);

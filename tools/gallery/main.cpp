@@ -33,6 +33,7 @@ int renderAt(int argc, char **argv, unsigned dpi, const QString &folder)
     addControlExhibits(gallery);
     addDialogExhibits(gallery);
     addSettingTabExhibits(gallery);
+    addModeAndInfoTabExhibits(gallery);
     const bool written = gallery.renderAll(folder);
     Platform::setDisplayInfo(nullptr);
     return written ? 0 : 1;
