@@ -4,16 +4,12 @@
 #include "app/AppConfig.h"
 #include "app/ExecutablePath.h"
 #include "app/Log.h"
-#include "app/ModelProfileRecord.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/Platform.h"
 #include "platform/emulated/EmulatedMachine.h"
 #include "platform/linux/LinuxDisplayInfo.h"
 
 #include <QApplication>
-
-#include <cstring>
-#include <string>
 
 int AppEntry::run(int argc, char **argv)
 {
@@ -29,12 +25,7 @@ int AppEntry::run(int argc, char **argv)
 
     // The camera is the emulated one until the Linux capture backend exists; the display is the
     // real screen.
-    const ModelProfileRecord profile = getModelProfileData();
-    EmulatedMachine machine(
-        {std::string(profile.deviceName, strnlen(profile.deviceName, sizeof profile.deviceName)),
-            profile.uvcVid, profile.uvcPid},
-        Platform::clock());
-    machine.install();
+    EmulatedMachine machine(EmulatedMachine::Pacing::RealTime);
 
     QApplication application(argc, argv);
     LinuxDisplayInfo display;
