@@ -34,7 +34,7 @@ EmulatedMachine::EmulatedMachine(Pacing pacing, VirtualClock *clock, unsigned in
     , m_ownClock(ownClockFor(pacing, clock))
     , m_virtualClock(m_ownClock ? m_ownClock.get() : clock)
     , m_clock(m_virtualClock ? static_cast<Clock &>(*m_virtualClock) : Platform::clock())
-    , m_camera(std::make_shared<EmulatedCamera>(modelIdentity(), m_clock))
+    , m_camera(makeCamera(modelIdentity()))
     , m_capture(m_bus, m_clock)
     , m_extensionUnit(m_bus)
     , m_volumes(m_bus)
@@ -81,7 +81,9 @@ VirtualClock &EmulatedMachine::virtualClock()
 
 std::shared_ptr<EmulatedCamera> EmulatedMachine::makeCamera(EmulatedCamera::Identity identity)
 {
-    return std::make_shared<EmulatedCamera>(std::move(identity), m_clock);
+    auto camera = std::make_shared<EmulatedCamera>(std::move(identity), m_clock);
+    camera->setRecording(m_pacing == Pacing::Virtual);
+    return camera;
 }
 
 std::shared_ptr<EmulatedCamera> EmulatedMachine::plugIn(const std::string &friendlyName)

@@ -2,7 +2,8 @@
 // extension-unit and the volume backends over it. It is the one way to build the emulated world:
 // the demo runs on it in real time, tests and benchmarks on a virtual clock. While it lives, the
 // backends it was asked to install (and its clock, when paced virtually) are the active ones in
-// Platform; going away, it puts back whatever was active before.
+// Platform; going away, it puts back whatever was active before. Paced virtually (a test), its
+// cameras record what they receive; in real time (the demo, which may run for days) they do not.
 //
 //   EmulatedMachine machine;                     // virtual clock, every backend installed
 //   machine.camera()->unplug();
@@ -65,7 +66,8 @@ public:
     EmulatedBus &bus() { return m_bus; }
     // The model's camera, on the bus from the start.
     const std::shared_ptr<EmulatedCamera> &camera() { return m_camera; }
-    // A camera on this machine's clock that is not on the bus (a test's other device).
+    // A camera on this machine's clock and recording as its pacing says, not on the bus (a
+    // test's other device).
     std::shared_ptr<EmulatedCamera> makeCamera(EmulatedCamera::Identity identity);
     // Another camera with the model's USB identifiers, plugged in after those on the bus.
     std::shared_ptr<EmulatedCamera> plugIn(const std::string &friendlyName);

@@ -2,13 +2,18 @@
 #include "app/ModelProfileRecord.h"
 #include "platform/Platform.h"
 #include "platform/VirtualClock.h"
+#include "platform/XuPropertyNode.h"
+#include "platform/emulated/EmulatedExtensionUnit.h"
 #include "platform/emulated/EmulatedMachine.h"
+#include "platform/emulated/EmulatedVideo.h"
 
 #include <QtTest>
 
 #include <cstring>
 
 using Machine = EmulatedMachine;
+
+Q_DECLARE_METATYPE(Machine::Pacing)
 
 class tst_EmulatedMachine : public QObject
 {
@@ -19,6 +24,8 @@ private Q_SLOTS:
     void nestedMachinesPutBackInTurn();
     void pacing();
     void camerasCarryTheModelsIdentity();
+    void onlyATestsMachineRecords_data();
+    void onlyATestsMachineRecords();
 };
 
 void tst_EmulatedMachine::installsAndPutsBack()
@@ -89,6 +96,32 @@ void tst_EmulatedMachine::camerasCarryTheModelsIdentity()
     auto other = machine.makeCamera({"Other", 1, 2});
     QCOMPARE(&other->clock(), &machine.clock());
     QCOMPARE(machine.bus().cameras().size(), size_t(2));
+}
+
+void tst_EmulatedMachine::onlyATestsMachineRecords_data()
+{
+    QTest::addColumn<Machine::Pacing>("pacing");
+    QTest::addColumn<bool>("records");
+    QTest::addRow("virtual") << Machine::Pacing::Virtual << true;
+    QTest::addRow("real time") << Machine::Pacing::RealTime << false;
+}
+
+void tst_EmulatedMachine::onlyATestsMachineRecords()
+{
+    QFETCH(Machine::Pacing, pacing);
+    QFETCH(bool, records);
+
+    Machine machine(pacing, 0);
+    for (const auto &camera : {machine.camera(), machine.plugIn("Second")}) {
+        camera->video().set(0, 10, 2);
+        uint8_t hdr = 1;
+        XuPropertyNode property;
+        property.id = 1;
+        property.flags = XuPropertyNode::TypeTopology | XuPropertyNode::TypeSet;
+        camera->extensionUnit().request(camera->generation(), property, &hdr, 1);
+        QCOMPARE(camera->video().controlWrites().size(), size_t(records ? 1 : 0));
+        QCOMPARE(camera->extensionUnit().requests().size(), size_t(records ? 1 : 0));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_EmulatedMachine)
