@@ -144,6 +144,10 @@ dsv_Library &dsv_State();
 // The last status of a platform call.
 extern std::atomic<int32_t> dsv_hr;
 
+// Tests, between two cases, with no other thread in the library: closes every slot (releasing
+// what a failed close leaves) and puts the process-wide state back as a fresh process has it.
+void dsv_ResetForTests();
+
 // Opening thread. Prepares the thread and, while the device count is unknown, clears the table.
 void dsv_Init();
 

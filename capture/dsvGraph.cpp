@@ -377,3 +377,28 @@ int dsv_NewFrameCount(int slot)
     std::lock_guard<std::mutex> lock(device.mutex);
     return device.storedFrameNumber - device.frameNumberConsumed;
 }
+
+void dsv_ResetForTests()
+{
+    dsv_Library &library = dsv_State();
+    for (int slot = 0; slot < DSV_MAX_DEVICES; ++slot) {
+        if (library.devices[slot].active && DSV_Close(slot) != 0)
+            dsv_ReleaseAll(slot);
+        library.devices[slot].reset();
+    }
+    // What a failed open left behind, as the last close would have undone it.
+    if (library.threadPrepared) {
+        if (CaptureBackend *backend = Platform::captureBackend())
+            backend->uninitializeThread();
+        library.threadPrepared = false;
+    }
+    library.deviceCount = -1;
+    for (std::atomic<bool> &inUse : library.deviceInUse)
+        inUse = false;
+    library.pinId = 0;
+    library.defaultWidth = 640;
+    library.defaultHeight = 480;
+    library.defaultFrameRate = 30.0;
+    library.currentCatalogue.reset();
+    dsv_hr = 0;
+}

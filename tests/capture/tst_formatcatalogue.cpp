@@ -43,7 +43,7 @@ class tst_FormatCatalogue : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void matching_data();
     void matching();
     void onlyTenDevicesAreAsked();
@@ -88,9 +88,8 @@ void tst_FormatCatalogue::matching()
     QFETCH(int, width);
 
     CaptureFixture fixture;
-    auto other = placement == 0
-        ? std::make_shared<EmulatedCamera>(CaptureFixture::koraIdentity(), fixture.clock)
-        : fixture.makeCamera("Virtual KORA-ZT51MV");
+    auto other = placement == 0 ? fixture.machine.makeCamera(EmulatedMachine::modelIdentity())
+                                : fixture.makeCamera("Virtual KORA-ZT51MV");
     other->video().setPins({mjpgPin(320, 240, {at30})});
     if (placement == 0)
         fixture.bus.attach(other);

@@ -42,7 +42,7 @@ class tst_UvcStream : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void defaultOpen();
@@ -63,16 +63,8 @@ private:
 
 void tst_UvcStream::init()
 {
-    // The stream state is process-wide: every test starts with a mode list and the MJPG mode
-    // type, as after a first connection.
-    {
-        CaptureFixture fixture;
-        useSmallDefault();
-        UvcStream stream;
-        stream.setCallback(nullptr);
-        stream.openAsRgbStream();
-        stream.openAsRgbStream(RESOLUTION_LIST {3, 1920, 1080, 30, "MJPG"});
-    }
+    // The stream state is process-wide: every test starts from a fresh process's.
+    UvcStream::resetForTests();
     m_callback = RecordingCallback();
     UvcStream().setCallback(&m_callback);
 }
