@@ -19,6 +19,7 @@
 #include "platform/emulated/EmulatedBus.h"
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedCaptureBackend.h"
+#include "platform/emulated/EmulatedMachine.h"
 #include "platform/emulated/EmulatedScene.h"
 #include "platform/emulated/EmulatedVideo.h"
 
@@ -54,8 +55,7 @@ public:
 struct Rig
 {
     explicit Rig(Clock &clock, EmulatedStream::Pacing pacing = EmulatedStream::Pacing::Stepped)
-        : camera(std::make_shared<EmulatedCamera>(
-            EmulatedCamera::Identity {"KORA-ZT51MV", 0x3A41, 0x5101}, clock))
+        : camera(std::make_shared<EmulatedCamera>(EmulatedMachine::modelIdentity(), clock))
         , backend(bus, clock)
     {
         bus.attach(camera);
@@ -154,7 +154,7 @@ class tst_EmulatedVideo : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void listing();
     void controlRanges_data();
     void controlRanges();

@@ -3,6 +3,7 @@
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedExtensionUnit.h"
 #include "tests/common/LogCapture.h"
+#include "tests/common/ScopedThread.h"
 #include "tests/uvcxu/EmulatedXuBench.h"
 #include "uvcxu/UVCXUCommand.h"
 
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -42,7 +42,7 @@ class tst_UVCXUCommand : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -505,15 +505,17 @@ void tst_UVCXUCommand::commandsRunWhileAnotherThreadSwitches()
     std::atomic<int> sent {0};
     std::atomic<int> oddStatuses {0};
     // The settings worker's commands against the GUI thread's connects and disconnects.
-    std::thread worker([&] {
-        while (!stop) {
-            if (command().setAutoFrameZoomLevel(7))
-                ++sent;
-            const uint16_t status = command().getCameraSatatus();
-            if (status != 0 && status != 0xFFFF)
-                ++oddStatuses;
-        }
-    });
+    ScopedThread worker(
+        [&] {
+            while (!stop) {
+                if (command().setAutoFrameZoomLevel(7))
+                    ++sent;
+                const uint16_t status = command().getCameraSatatus();
+                if (status != 0 && status != 0xFFFF)
+                    ++oddStatuses;
+            }
+        },
+        [&] { stop = true; });
     for (int i = 0; i < 50; ++i) {
         command().setEnableCommand(true);
         command().haveDevice();
@@ -521,7 +523,6 @@ void tst_UVCXUCommand::commandsRunWhileAnotherThreadSwitches()
     }
     command().setEnableCommand(true);
     QTRY_VERIFY_WITH_TIMEOUT(sent > 0, 30000);
-    stop = true;
     worker.join();
     QCOMPARE(oddStatuses.load(), 0);
     QCOMPARE(unit().state().autoFrameZoomLevel, uint8_t(7));
