@@ -44,27 +44,27 @@ int listFormats(dsv_FormatCatalogue &catalogue)
         = matchCaptureDevice(catalogue.nameFilter, catalogue.deviceIndex, false, match))
         return code;
     if (!match.device)
-        return 9;
+        return DSV_LIST_NO_MATCH;
     catalogue.deviceIndex = match.number;
     CaptureDevice &device = *match.device;
 
     std::vector<PinDirection> pins;
     if (device.pins(pins) != CaptureStatus::Ok)
-        return 10;
+        return DSV_LIST_NO_PINS;
     for (size_t pin = 0; pin < pins.size() && catalogue.pinCount < DSV_MAX_PINS; ++pin) {
         if (pins[pin] != PinDirection::Output)
             continue;
         std::shared_ptr<StreamConfig> config;
         if (device.streamConfig(static_cast<int>(pin), config) != CaptureStatus::Ok || !config)
-            return 11;
+            return DSV_LIST_NO_STREAM_CONFIG;
         int count = 0;
         int recordSize = 0;
         if (config->capabilityCount(count, recordSize) != CaptureStatus::Ok)
-            return 12;
+            return DSV_LIST_NO_CAPABILITY_COUNT;
         std::shared_ptr<FrameRateControl> rates;
         if (device.frameRateControl(rates) != CaptureStatus::Ok || !rates) {
             Log::printf("\n\n\nQueryInterface IID_IAMStreamConfig error\n\n\n");
-            return 13;
+            return DSV_LIST_NO_VIDEO_CONTROL;
         }
 
         dsv_PinFormats &block = catalogue.pins[catalogue.pinCount];
@@ -95,7 +95,7 @@ int listFormats(dsv_FormatCatalogue &catalogue)
         block.entryCount = entries;
         ++catalogue.pinCount;
     }
-    return 0;
+    return DSV_LIST_OK;
 }
 
 } // namespace
@@ -204,7 +204,7 @@ bool findUvcCamera(int index, const char *name)
     catalogue->nameFilter = name;
     const int code = dsv_EnumFormats(catalogue.get());
     Log::printf("findUvcCamera %d \n", code);
-    return code == 0;
+    return code == DSV_LIST_OK;
 }
 
 int dsv_ListIntoCurrentCatalogue(int index, const char *name)

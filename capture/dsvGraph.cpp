@@ -80,7 +80,7 @@ int openControl(int slot, dsv_Device &device)
     dsv_Library &library = dsv_State();
     CaptureBackend *backend = Platform::captureBackend();
     if (!backend || backend->createGraph(device.graph) != CaptureStatus::Ok || !device.graph)
-        return 3;
+        return DSV_OPEN_NO_GRAPH;
 
     DeviceMatch match;
     if (const int code
@@ -89,7 +89,7 @@ int openControl(int slot, dsv_Device &device)
     if (match.device) {
         if (device.graph->addCaptureFilter(match.device, numbered("Video Capture %d", slot))
             != CaptureStatus::Ok)
-            return 7;
+            return DSV_OPEN_ADD_CAPTURE_FILTER;
         device.captureFilter = match.device;
         device.deviceNumber = match.number;
         std::snprintf(
@@ -100,19 +100,19 @@ int openControl(int slot, dsv_Device &device)
     if (library.deviceCount == -1)
         library.deviceCount = match.qualifying;
     if (library.deviceCount == 0)
-        return 8;
+        return DSV_OPEN_NO_CAPTURE_DEVICE;
     if (!match.device)
-        return 9;
+        return DSV_OPEN_NO_MATCH;
 
     if (device.graph->attachCaptureBuilder() != CaptureStatus::Ok)
-        return 10;
+        return DSV_OPEN_CAPTURE_BUILDER;
     const int capturePin = dsv_GetPin(*device.captureFilter, 1);
     if (device.graph->addGrabber(numbered("Grabber %d", slot)) != CaptureStatus::Ok)
-        return 15;
+        return DSV_OPEN_ADD_GRABBER;
     if (device.graph->connectGrabber(capturePin) != CaptureStatus::Ok)
-        return 16;
+        return DSV_OPEN_CONNECT_GRABBER;
     fillSupportTable(device);
-    return 0;
+    return DSV_OPEN_OK;
 }
 
 int openStreamAttempt(int slot, dsv_Device &device)
@@ -122,7 +122,7 @@ int openStreamAttempt(int slot, dsv_Device &device)
     const int capturePin = device.captureFilter ? dsv_GetPin(*device.captureFilter, 1) : -1;
     if (capturePin < 0
         || device.captureFilter->streamConfig(capturePin, config) != CaptureStatus::Ok || !config)
-        return 11;
+        return DSV_OPEN_NO_STREAM_CONFIG;
     VideoFormat format;
     config->getFormat(format);
 
@@ -150,19 +150,19 @@ int openStreamAttempt(int slot, dsv_Device &device)
     dsv_FormatName(device.nativeSubtype, device.nativeSubtypeName, sizeof device.nativeSubtypeName);
 
     if (config->setFormat(format) != CaptureStatus::Ok)
-        return 12;
+        return DSV_OPEN_SET_FORMAT;
     config.reset();
 
     if (device.graph->sampleGrabber(device.sampleGrabber) != CaptureStatus::Ok
         || !device.sampleGrabber)
-        return 13;
+        return DSV_OPEN_NO_SAMPLE_GRABBER;
     SampleGrabber &grabber = *device.sampleGrabber;
     if (grabber.setMediaType(device.outputSubtype) != CaptureStatus::Ok)
-        return 14;
+        return DSV_OPEN_SET_MEDIA_TYPE;
     if (grabber.setBufferSamples(false) != CaptureStatus::Ok)
-        return 17;
+        return DSV_OPEN_SET_BUFFER_SAMPLES;
     if (grabber.setOneShot(false) != CaptureStatus::Ok)
-        return 18;
+        return DSV_OPEN_SET_ONE_SHOT;
 
     {
         std::lock_guard<std::mutex> lock(device.mutex);
@@ -181,24 +181,24 @@ int openStreamAttempt(int slot, dsv_Device &device)
         device.storedSampleTime = 0.0;
     }
     if (grabber.setCallback(device.callback.get(), bufferCallback) != CaptureStatus::Ok)
-        return 19;
+        return DSV_OPEN_SET_CALLBACK;
 
     if (device.graph->mediaEvent(device.mediaEvent) != CaptureStatus::Ok || !device.mediaEvent)
-        return 20;
+        return DSV_OPEN_NO_MEDIA_EVENT;
     if (device.graph->mediaControl(device.mediaControl) != CaptureStatus::Ok
         || !device.mediaControl)
-        return 21;
+        return DSV_OPEN_NO_MEDIA_CONTROL;
     const int32_t run = device.mediaControl->run();
     device.mediaControl.reset();
     if (run != CaptureStatus::Ok)
-        return 22;
+        return DSV_OPEN_RUN;
 
     long eventCode = 0;
     dsv_hr = device.mediaEvent->waitForCompletion(startUpWaitMs, eventCode);
     Log::printf("dsv_OpenStream dsv_hr:%x, evCode: %d\n", static_cast<unsigned>(dsv_hr.load()),
         static_cast<int>(eventCode));
     if (dsv_hr == CaptureStatus::Abort)
-        return 23;
+        return DSV_OPEN_START_TIMED_OUT;
 
     Clock &clock = Platform::clock();
     const uint32_t start = clock.tickCount();
@@ -206,10 +206,10 @@ int openStreamAttempt(int slot, dsv_Device &device)
         {
             std::lock_guard<std::mutex> lock(device.mutex);
             if (device.frameSize != 0)
-                return 0;
+                return DSV_OPEN_OK;
         }
         if (clock.tickCount() - start > startUpWaitMs)
-            return 24;
+            return DSV_OPEN_NO_FRAME;
         clock.sleep(firstFramePollMs);
     }
 }
@@ -239,12 +239,12 @@ void dsv_OpenControl(int slot)
     device.deviceNumber = -1;
     const int code = openControl(slot, device);
     Log::printf("fin error(%d) retry(%d)\n", code, streamOpenAttempts);
-    if (code == 0)
+    if (code == DSV_OPEN_OK)
         device.active = 1;
     else
         dsv_ReleaseAll(slot);
     device.lastError = code;
-    if (code != 0)
+    if (code != DSV_OPEN_OK)
         Log::printf("uvc control open fail! error(%d) \n", code);
     else
         Log::printf("uvc control open success! \n");
@@ -260,18 +260,19 @@ void dsv_OpenStream(int slot)
     for (;;) {
         code = openStreamAttempt(slot, device);
         Log::printf("fin error(%d) retry(%d)\n", code, attemptsLeft);
-        if (code == 0) {
+        if (code == DSV_OPEN_OK) {
             device.active = 1;
             break;
         }
-        const bool retryable = code >= 22 && code <= 24;
+        const bool retryable
+            = code == DSV_OPEN_RUN || code == DSV_OPEN_START_TIMED_OUT || code == DSV_OPEN_NO_FRAME;
         if (!retryable || --attemptsLeft <= 0)
             break;
     }
     // After a final failure the slot stays active with its graph; its close releases them. The
     // slot's mutex is not a handle here, so that close neither waits on nor frees a closed one.
     device.lastError = code;
-    if (code != 0)
+    if (code != DSV_OPEN_OK)
         Log::printf("uvc stream open fail! error(%d) \n", code);
     else
         Log::printf("uvc stream open success! \n");
@@ -296,11 +297,11 @@ int DSV_GetEvent(int slot)
 int DSV_Stop(int slot)
 {
     if (!slotOpen(slot))
-        return 1;
+        return DSV_STOP_BAD_SLOT;
     dsv_Device &device = dsv_State().devices[slot];
     std::shared_ptr<MediaControl> control;
     if (!device.graph || device.graph->mediaControl(control) != CaptureStatus::Ok || !control)
-        return 2;
+        return DSV_STOP_NO_MEDIA_CONTROL;
     control->stop();
     control.reset();
     // A stream open that failed before it had the event service leaves nothing to wait on.
@@ -309,16 +310,16 @@ int DSV_Stop(int slot)
                                : CaptureStatus::Ok;
     Log::printf("DSV_Stop dsv_hr:%x, evCode: %d\n", static_cast<unsigned>(dsv_hr.load()),
         static_cast<int>(eventCode));
-    return dsv_hr == CaptureStatus::Abort ? 3 : 0;
+    return dsv_hr == CaptureStatus::Abort ? DSV_STOP_TIMED_OUT : DSV_STOP_OK;
 }
 
 int DSV_Close(int slot)
 {
     Log::printf("DSV_Close num: %d\n", slot);
     if (!slotOpen(slot))
-        return 1;
-    if (DSV_Stop(slot) != 0)
-        return 2;
+        return DSV_CLOSE_BAD_SLOT;
+    if (DSV_Stop(slot) != DSV_STOP_OK)
+        return DSV_CLOSE_STOP_FAILED;
     dsv_Library &library = dsv_State();
     dsv_ReleaseAll(slot);
     library.devices[slot].active = 0;
@@ -332,7 +333,7 @@ int DSV_Close(int slot)
         }
         library.deviceCount = -1;
     }
-    return 0;
+    return DSV_CLOSE_OK;
 }
 
 void dsv_ReleaseAll(int slot)
@@ -382,7 +383,7 @@ void dsv_ResetForTests()
 {
     dsv_Library &library = dsv_State();
     for (int slot = 0; slot < DSV_MAX_DEVICES; ++slot) {
-        if (library.devices[slot].active && DSV_Close(slot) != 0)
+        if (library.devices[slot].active && DSV_Close(slot) != DSV_CLOSE_OK)
             dsv_ReleaseAll(slot);
         library.devices[slot].reset();
     }

@@ -70,12 +70,13 @@ void tst_FormatCatalogue::matching_data()
     QTest::addColumn<int>("matched");
     QTest::addColumn<int>("width"); // first entry of the listed device
 
-    QTest::addRow("first of two same-named cameras") << 0 << "KORA-ZT51MV" << -1 << 0 << 0 << 2560;
-    QTest::addRow("second camera by index") << 0 << "" << 1 << 0 << 1 << 320;
-    QTest::addRow("software device qualifies") << 1 << "KORA-ZT51MV" << -1 << 0 << 0 << 320;
-    QTest::addRow("neither marker is not counted") << 2 << "KORA-ZT51MV" << -1 << 0 << 0 << 2560;
-    QTest::addRow("neither marker has no number") << 2 << "" << 1 << 9 << 1 << 0;
-    QTest::addRow("filter is case-sensitive") << 0 << "kora" << -1 << 9 << -1 << 0;
+    const int ok = DSV_LIST_OK, noMatch = DSV_LIST_NO_MATCH;
+    QTest::addRow("first of two same-named cameras") << 0 << "KORA-ZT51MV" << -1 << ok << 0 << 2560;
+    QTest::addRow("second camera by index") << 0 << "" << 1 << ok << 1 << 320;
+    QTest::addRow("software device qualifies") << 1 << "KORA-ZT51MV" << -1 << ok << 0 << 320;
+    QTest::addRow("neither marker is not counted") << 2 << "KORA-ZT51MV" << -1 << ok << 0 << 2560;
+    QTest::addRow("neither marker has no number") << 2 << "" << 1 << noMatch << 1 << 0;
+    QTest::addRow("filter is case-sensitive") << 0 << "kora" << -1 << noMatch << -1 << 0;
 }
 
 void tst_FormatCatalogue::matching()
@@ -102,7 +103,7 @@ void tst_FormatCatalogue::matching()
     int result = -1;
     const auto catalogue = list(index, filter.isEmpty() ? nullptr : name.constData(), result);
     QCOMPARE(result, code);
-    if (code != 0)
+    if (code != DSV_LIST_OK)
         return;
     QCOMPARE(catalogue->deviceIndex, matched);
     QCOMPARE(catalogue->pinCount, 1);
@@ -117,7 +118,7 @@ void tst_FormatCatalogue::onlyTenDevicesAreAsked()
             fixture.makeCamera("Soft " + std::to_string(i)), Placement::BeforeCameras);
     int code = -1;
     list(-1, "KORA-ZT51MV", code);
-    QCOMPARE(code, 9);
+    QCOMPARE(code, int(DSV_LIST_NO_MATCH));
     QVERIFY(!findUvcCamera(-1, "KORA-ZT51MV"));
 }
 
@@ -128,14 +129,14 @@ void tst_FormatCatalogue::noDevice()
     LogCapture log;
     int code = -1;
     list(-1, "KORA-ZT51MV", code);
-    QCOMPARE(code, 5); // the category is empty
+    QCOMPARE(code, int(DSV_LIST_NO_VIDEO_INPUTS)); // the category is empty
     QVERIFY(!findUvcCamera(-1, "KORA-ZT51MV"));
     QVERIFY(log.contains("findUvcCamera 5 \n"));
 
     fixture.backend.addOtherDevice(
         "@device:sw:{1}", fixture.makeCamera("Other camera"), Placement::AfterCameras);
     list(-1, "KORA-ZT51MV", code);
-    QCOMPARE(code, 9);
+    QCOMPARE(code, int(DSV_LIST_NO_MATCH));
     std::vector<RESOLUTION_LIST> modes;
     QCOMPARE(GetMjpgHD("KORA-ZT51MV", modes), -1);
     QVERIFY(modes.empty());
@@ -151,13 +152,17 @@ void tst_FormatCatalogue::listingFailures_data()
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("code");
 
-    QTest::addRow("device list") << int(Step::CreateDeviceList) << 4;
-    QTest::addRow("video input category") << int(Step::OpenVideoInputCategory) << 5;
-    QTest::addRow("display name") << int(Step::DisplayName) << 6;
-    QTest::addRow("pins") << int(Step::Pins) << 10;
-    QTest::addRow("stream configuration") << int(Step::StreamConfig) << 11;
-    QTest::addRow("capability count") << int(Step::CapabilityCount) << 12;
-    QTest::addRow("frame-rate control") << int(Step::FrameRateControl) << 13;
+    QTest::addRow("device list") << int(Step::CreateDeviceList) << int(DSV_LIST_NO_DEVICE_LIST);
+    QTest::addRow("video input category")
+        << int(Step::OpenVideoInputCategory) << int(DSV_LIST_NO_VIDEO_INPUTS);
+    QTest::addRow("display name") << int(Step::DisplayName) << int(DSV_LIST_NO_DISPLAY_NAME);
+    QTest::addRow("pins") << int(Step::Pins) << int(DSV_LIST_NO_PINS);
+    QTest::addRow("stream configuration")
+        << int(Step::StreamConfig) << int(DSV_LIST_NO_STREAM_CONFIG);
+    QTest::addRow("capability count")
+        << int(Step::CapabilityCount) << int(DSV_LIST_NO_CAPABILITY_COUNT);
+    QTest::addRow("frame-rate control")
+        << int(Step::FrameRateControl) << int(DSV_LIST_NO_VIDEO_CONTROL);
 }
 
 void tst_FormatCatalogue::listingFailures()
@@ -170,7 +175,8 @@ void tst_FormatCatalogue::listingFailures()
     int result = -1;
     list(-1, "KORA-ZT51MV", result);
     QCOMPARE(result, code);
-    QCOMPARE(log.contains("\n\n\nQueryInterface IID_IAMStreamConfig error\n\n\n"), code == 13);
+    QCOMPARE(log.contains("\n\n\nQueryInterface IID_IAMStreamConfig error\n\n\n"),
+        code == DSV_LIST_NO_VIDEO_CONTROL);
 }
 
 void tst_FormatCatalogue::cameraCatalogue()
@@ -220,7 +226,7 @@ void tst_FormatCatalogue::pinLimits()
 
     int code = -1;
     const auto catalogue = list(-1, "KORA-ZT51MV", code);
-    QCOMPARE(code, 0);
+    QCOMPARE(code, int(DSV_LIST_OK));
     QCOMPARE(catalogue->pinCount, 10); // input pin skipped, twelve outputs cut to ten
     QCOMPARE(catalogue->pins[0].entryCount, 100);
     QCOMPARE(catalogue->pins[0].entries[99].width, 160 + 16 * 33);

@@ -202,7 +202,7 @@ void tst_UvcStream::noDefaultMode()
     UvcStream stream;
     LogCapture log;
     stream.openAsRgbStream();
-    QCOMPARE(m_callback.results, std::vector<int> {-3});
+    QCOMPARE(m_callback.results, std::vector<int> {UvcCamera::OpenFailed});
     QVERIFY(log.contains("uvcCamera open pinId(0) formatId(-1) outputType(1)\n"));
     QVERIFY(log.contains("uvcCamera open failed! \n"));
     QCOMPARE(stream.getList().size(), size_t(1));
@@ -214,7 +214,7 @@ void tst_UvcStream::openFailsWithoutCamera()
     fixture.camera->unplug();
     UvcStream stream;
     stream.openAsRgbStream();
-    QCOMPARE(m_callback.results, std::vector<int> {-3});
+    QCOMPARE(m_callback.results, std::vector<int> {UvcCamera::OpenFailed});
     QCOMPARE(stream.isOpen(), 0);
     unsigned char *frame = reinterpret_cast<unsigned char *>(1);
     QCOMPARE(stream.getFrame(&frame), 0);
