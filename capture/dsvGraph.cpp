@@ -45,6 +45,13 @@ bool slotOpen(int slot)
     return validSlot(slot) && dsv_State().devices[slot].active != 0;
 }
 
+bool anySlotOpen()
+{
+    const dsv_Library &library = dsv_State();
+    return std::any_of(std::begin(library.devices), std::end(library.devices),
+        [](const dsv_Device &device) { return device.active != 0; });
+}
+
 std::string numbered(const char *format, int slot)
 {
     char name[32];
@@ -99,8 +106,13 @@ int openControl(int slot, dsv_Device &device)
     }
     if (library.deviceCount == -1)
         library.deviceCount = match.qualifying;
-    if (library.deviceCount == 0)
+    if (library.deviceCount == 0) {
+        // Only the last close makes the count unknown again; with no slot open there will be
+        // none, and every later open would end here even with the camera back.
+        if (!anySlotOpen())
+            library.deviceCount = -1;
         return DSV_OPEN_NO_CAPTURE_DEVICE;
+    }
     if (!match.device)
         return DSV_OPEN_NO_MATCH;
 
@@ -323,9 +335,7 @@ int DSV_Close(int slot)
     dsv_Library &library = dsv_State();
     dsv_ReleaseAll(slot);
     library.devices[slot].active = 0;
-    const bool anyOpen = std::any_of(std::begin(library.devices), std::end(library.devices),
-        [](const dsv_Device &device) { return device.active != 0; });
-    if (!anyOpen) {
+    if (!anySlotOpen()) {
         if (library.threadPrepared) {
             if (CaptureBackend *backend = Platform::captureBackend())
                 backend->uninitializeThread();

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void openFailures();
     void unmatchedDevice_data();
     void unmatchedDevice();
+    void reopenAfterAnOpenFoundNoCamera_data();
+    void reopenAfterAnOpenFoundNoCamera();
     void retryThenSuccess();
     void closeAfterFinalFailure();
     void h264SkipRule_data();
@@ -189,8 +191,9 @@ void tst_CaptureGraph::unmatchedDevice_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("deviceCount");
 
+    // Counted as none, the count is left unknown for the next open to count afresh.
     QTest::addRow("no qualifying device at all")
-        << "@device:cm:{1}" << int(DSV_OPEN_NO_CAPTURE_DEVICE) << 0;
+        << "@device:cm:{1}" << int(DSV_OPEN_NO_CAPTURE_DEVICE) << -1;
     QTest::addRow("qualifying devices, none matched")
         << "@device:sw:{1}" << int(DSV_OPEN_NO_MATCH) << 1;
 }
@@ -210,6 +213,41 @@ void tst_CaptureGraph::unmatchedDevice()
     QCOMPARE(camera.open(0, 3, nullptr, outputNative), UvcCamera::DeviceOpenFailed);
     QCOMPARE(slotOf(0).lastError, code);
     QCOMPARE(dsv_State().deviceCount.load(), deviceCount);
+}
+
+void tst_CaptureGraph::reopenAfterAnOpenFoundNoCamera_data()
+{
+    QTest::addColumn<bool>("streamedBefore");
+    QTest::addRow("the program's first open") << false;
+    QTest::addRow("after a stream lost its camera") << true;
+}
+
+void tst_CaptureGraph::reopenAfterAnOpenFoundNoCamera()
+{
+    QFETCH(bool, streamedBefore);
+    CaptureFixture fixture;
+    // A capture device that does not qualify, so that without the camera the count is 0.
+    fixture.backend.addOtherDevice("@device:cm:{1}", fixture.makeCamera("Other camera"),
+        EmulatedCaptureBackend::Placement::BeforeCameras);
+    if (streamedBefore) {
+        UvcCamera::listFormats(-1, "KORA-ZT51MV");
+        UvcCamera lost;
+        QCOMPARE(lost.open(0, mjpg640x360at30, nullptr, outputNative), 0);
+        fixture.camera->unplug();
+        QCOMPARE(lost.getEvent(), 1);
+        lost.release();
+        fixture.camera->plugIn();
+    }
+    // The camera is listed, then gone when its slot is opened.
+    UvcCamera::listFormats(-1, "KORA-ZT51MV");
+    fixture.camera->unplug();
+    UvcCamera camera;
+    QCOMPARE(camera.open(0, mjpg640x360at30, nullptr, outputNative), UvcCamera::DeviceOpenFailed);
+    QCOMPARE(slotOf(0).lastError, int(DSV_OPEN_NO_CAPTURE_DEVICE));
+    // Back on the next connection tick: the devices are counted afresh.
+    fixture.camera->plugIn();
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
+    QCOMPARE(dsv_State().deviceCount.load(), 1);
 }
 
 void tst_CaptureGraph::retryThenSuccess()
