@@ -243,7 +243,10 @@ int GetMjpgHD(const char *name, std::vector<RESOLUTION_LIST> &list)
     const int defaultFps = config.defaultFps;
     const bool configured = defaultWidth != 0 && defaultHeight != 0;
 
-    int chosen = -1;
+    // The last candidate of each rule wins.
+    int configuredChoice = -1;
+    int hdChoice = -1;
+    int firstMjpg = -1;
     for (int pin = 0; pin < catalogue.pinCount; ++pin) {
         const dsv_PinFormats &formats = catalogue.pins[pin];
         dsv_LogPin(pin, formats);
@@ -253,13 +256,29 @@ int GetMjpgHD(const char *name, std::vector<RESOLUTION_LIST> &list)
             const bool mjpg = std::strcmp(entry.name, "MJPG") == 0;
             if (mjpg || std::strcmp(entry.name, "H264") == 0)
                 list.push_back({position, entry.width, entry.height, fps, entry.name});
-            const bool candidate = configured
-                ? entry.width == defaultWidth && entry.height == defaultHeight && fps == defaultFps
-                    && mjpg
-                : entry.width == 1920 && entry.height == 1080 && fps == 30 && mjpg;
-            if (candidate)
-                chosen = position;
+            if (!mjpg)
+                continue;
+            if (firstMjpg == -1)
+                firstMjpg = position;
+            if (entry.width == defaultWidth && entry.height == defaultHeight && fps == defaultFps)
+                configuredChoice = position;
+            if (entry.width == 1920 && entry.height == 1080 && fps == 30)
+                hdChoice = position;
         }
+    }
+
+    // A default the camera does not offer would fail every open for good; fall back to the
+    // usual one, and then to any MJPG mode, so that the camera still connects.
+    int chosen = configured ? configuredChoice : hdChoice;
+    if (chosen == -1 && configured) {
+        Log::printf("GetMjpgHD: default %dx%d at %d fps MJPG not offered, trying 1920x1080 at 30\n",
+            defaultWidth, defaultHeight, defaultFps);
+        chosen = hdChoice;
+    }
+    if (chosen == -1 && firstMjpg != -1) {
+        Log::printf(
+            "GetMjpgHD: 1920x1080 at 30 fps MJPG not offered, taking the first MJPG entry\n");
+        chosen = firstMjpg;
     }
     Log::printf("---GetMjpgHD %d---\n", chosen);
     return chosen;

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void defaultMode_data();
     void defaultMode();
     void lastCandidateWins();
+    void firstMjpgWhenNoDefaultIsOffered_data();
+    void firstMjpgWhenNoDefaultIsOffered();
     void rateOf2997();
 };
 
@@ -278,13 +280,16 @@ void tst_FormatCatalogue::defaultMode_data()
     QTest::addColumn<int>("fps");
     QTest::addColumn<int>("chosen");
 
-    QTest::addRow("no configuration") << 0 << 0 << 0 << 3;
-    QTest::addRow("1280x720 at 30") << 1280 << 720 << 30 << 6;
-    QTest::addRow("640x360 at 5") << 640 << 360 << 5 << 11;
-    QTest::addRow("width only falls back") << 1280 << 0 << 30 << 3;
-    QTest::addRow("height only falls back") << 0 << 720 << 30 << 3;
-    QTest::addRow("YUY2 size is no candidate") << 640 << 480 << 30 << -1;
-    QTest::addRow("rate not offered") << 1920 << 1080 << 60 << -1;
+    QTest::addColumn<bool>("fallback"); // the configured mode is not offered
+
+    QTest::addRow("no configuration") << 0 << 0 << 0 << 3 << false;
+    QTest::addRow("1280x720 at 30") << 1280 << 720 << 30 << 6 << false;
+    QTest::addRow("640x360 at 5") << 640 << 360 << 5 << 11 << false;
+    QTest::addRow("width only") << 1280 << 0 << 30 << 3 << false;
+    QTest::addRow("height only") << 0 << 720 << 30 << 3 << false;
+    QTest::addRow("YUY2 size falls back") << 640 << 480 << 30 << 3 << true;
+    QTest::addRow("rate not offered falls back") << 1920 << 1080 << 60 << 3 << true;
+    QTest::addRow("no rate falls back") << 1280 << 720 << 0 << 3 << true;
 }
 
 void tst_FormatCatalogue::defaultMode()
@@ -293,6 +298,7 @@ void tst_FormatCatalogue::defaultMode()
     QFETCH(int, height);
     QFETCH(int, fps);
     QFETCH(int, chosen);
+    QFETCH(bool, fallback);
     CaptureFixture fixture;
     AppConfig::instance().defaultWidth = width;
     AppConfig::instance().defaultHeight = height;
@@ -301,6 +307,10 @@ void tst_FormatCatalogue::defaultMode()
     std::vector<RESOLUTION_LIST> modes {{9, 1, 1, 1, "kept"}};
     QCOMPARE(GetMjpgHD("KORA-ZT51MV", modes), chosen);
     QVERIFY(log.contains("---GetMjpgHD " + std::to_string(chosen) + "---\n"));
+    const std::string fallbackLine = "GetMjpgHD: default " + std::to_string(width) + "x"
+        + std::to_string(height) + " at " + std::to_string(fps)
+        + " fps MJPG not offered, trying 1920x1080 at 30\n";
+    QCOMPARE(log.contains(fallbackLine), fallback);
 
     // Appended after what was there: MJPG and H264 only, positions within the pin.
     QCOMPARE(modes.size(), size_t(1 + 24));
@@ -326,12 +336,52 @@ void tst_FormatCatalogue::lastCandidateWins()
     QCOMPARE(modes.size(), size_t(3));
 }
 
+void tst_FormatCatalogue::firstMjpgWhenNoDefaultIsOffered_data()
+{
+    QTest::addColumn<bool>("configured"); // a configured default the camera lacks as well
+    QTest::addColumn<bool>("mjpg"); // the camera offers MJPG at all
+    QTest::addColumn<int>("chosen");
+
+    QTest::addRow("no configuration") << false << true << 1;
+    QTest::addRow("configured default missing too") << true << true << 1;
+    QTest::addRow("no MJPG at all") << false << false << -1;
+}
+
+void tst_FormatCatalogue::firstMjpgWhenNoDefaultIsOffered()
+{
+    QFETCH(bool, configured);
+    QFETCH(bool, mjpg);
+    QFETCH(int, chosen);
+    CaptureFixture fixture;
+    const Guid second = mjpg ? MEDIASUBTYPE_MJPG : MEDIASUBTYPE_H264;
+    fixture.video().setPins({{PinDirection::Output,
+        {{MEDIASUBTYPE_H264, 1920, 1080, 16, {at30}}, {second, 1280, 720, 16, {at30, at15}},
+            {second, 640, 360, 16, {at30}}}}});
+    if (configured) {
+        AppConfig::instance().defaultWidth = 800;
+        AppConfig::instance().defaultHeight = 600;
+        AppConfig::instance().defaultFps = 30;
+    }
+    LogCapture log;
+    std::vector<RESOLUTION_LIST> modes;
+    QCOMPARE(GetMjpgHD("KORA-ZT51MV", modes), chosen);
+    QCOMPARE(modes.size(), size_t(4));
+    QCOMPARE(log.contains("GetMjpgHD: default 800x600 at 30 fps MJPG not offered, trying "
+                          "1920x1080 at 30\n"),
+        configured);
+    QCOMPARE(log.contains("GetMjpgHD: 1920x1080 at 30 fps MJPG not offered, taking the first "
+                          "MJPG entry\n"),
+        mjpg);
+    QVERIFY(log.contains("---GetMjpgHD " + std::to_string(chosen) + "---\n"));
+}
+
 void tst_FormatCatalogue::rateOf2997()
 {
     CaptureFixture fixture;
     fixture.video().setPins({mjpgPin(1920, 1080, {333667})});
     std::vector<RESOLUTION_LIST> modes;
-    QCOMPARE(GetMjpgHD("KORA-ZT51MV", modes), -1);
+    // 29.97 frames per second count as 29: no default candidate, so the first MJPG entry.
+    QCOMPARE(GetMjpgHD("KORA-ZT51MV", modes), 0);
     QCOMPARE(modes.size(), size_t(1));
     QCOMPARE(modes[0].fps, 29);
     QVERIFY(std::abs(dsv_State().currentCatalogue->pins[0].entries[0].frameRate - 29.97) < 0.001);

@@ -50,7 +50,8 @@ private Q_SLOTS:
     void chosenMode();
     void requestNotInList();
     void releaseNeverOpened();
-    void noDefaultMode();
+    void withoutTheDefaultModeTheFirstMjpgOpens_data();
+    void withoutTheDefaultModeTheFirstMjpgOpens();
     void openFailsWithoutCamera();
     void baseAnswersZero();
 
@@ -194,18 +195,33 @@ void tst_UvcStream::releaseNeverOpened()
     QCOMPARE(stream.getCamera()->slot(), -1);
 }
 
-void tst_UvcStream::noDefaultMode()
+void tst_UvcStream::withoutTheDefaultModeTheFirstMjpgOpens_data()
 {
+    QTest::addColumn<bool>("mjpg"); // the camera's one format is MJPG, else H264
+    QTest::addColumn<int>("formatId");
+    QTest::addColumn<int>("result");
+
+    QTest::addRow("1280x720 MJPG only") << true << 0 << 0;
+    QTest::addRow("H264 only") << false << -1 << int(UvcCamera::OpenFailed);
+}
+
+void tst_UvcStream::withoutTheDefaultModeTheFirstMjpgOpens()
+{
+    QFETCH(bool, mjpg);
+    QFETCH(int, formatId);
+    QFETCH(int, result);
     CaptureFixture fixture;
-    fixture.video().setPins(
-        {{PinDirection::Output, {{MEDIASUBTYPE_MJPG, 1280, 720, 16, {333333}}}}});
+    fixture.video().setPins({{PinDirection::Output,
+        {{mjpg ? MEDIASUBTYPE_MJPG : MEDIASUBTYPE_H264, 1280, 720, 16, {333333}}}}});
     UvcStream stream;
     LogCapture log;
     stream.openAsRgbStream();
-    QCOMPARE(m_callback.results, std::vector<int> {UvcCamera::OpenFailed});
-    QVERIFY(log.contains("uvcCamera open pinId(0) formatId(-1) outputType(1)\n"));
-    QVERIFY(log.contains("uvcCamera open failed! \n"));
+    QCOMPARE(m_callback.results, std::vector<int> {result});
+    QVERIFY(log.contains(
+        "uvcCamera open pinId(0) formatId(" + std::to_string(formatId) + ") outputType(1)\n"));
+    QCOMPARE(stream.isOpen(), result >= 0 ? 1 : 0);
     QCOMPARE(stream.getList().size(), size_t(1));
+    stream.release();
 }
 
 void tst_UvcStream::openFailsWithoutCamera()
