@@ -206,11 +206,11 @@ struct dsv_Device
 };
 
 // Process-wide library state beside the table. The opens, stop and close run on one thread at a
-// time; the listing may also run from other threads, so what it shares is atomic.
+// time; the listing may also run from other threads, so what it shares is atomic. Whether the
+// library prepared a thread for capture calls is the thread's own (dsv_ThreadPrepared).
 struct dsv_Library
 {
     dsv_Device devices[DSV_MAX_DEVICES];
-    std::atomic<bool> threadPrepared {false}; // the library prepared a thread for capture calls
     std::atomic<int32_t> deviceCount {-1}; // -1 while unknown
     std::atomic<bool> deviceInUse[DSV_MAX_DEVICES] = {};
     int32_t pinId = 0; // output pin of the stream being opened
@@ -232,6 +232,12 @@ void dsv_ResetForTests();
 
 // Opening thread. Prepares the thread and, while the device count is unknown, clears the table.
 void dsv_Init();
+// Calling thread. Whether the library has prepared this thread for capture calls and not yet
+// undone it. A preparation belongs to its thread, so a listing on one thread never takes
+// another's away.
+bool dsv_ThreadPrepared();
+// Calling thread. Undoes the library's preparation of this thread, if it made one.
+void dsv_UnprepareThread();
 
 // Opening thread. Logs the listing's start, makes a new current catalogue for index and name
 // and lists the device into it; returns the lister's code.

@@ -29,6 +29,20 @@ namespace {
 // The size of a video capability record; other records are not listed.
 constexpr int videoCapabilityRecordSize = 128;
 
+// Whether the library prepared this thread for capture calls.
+thread_local bool threadPreparedByLibrary = false;
+
+// Prepares the calling thread; true when this call did it.
+bool prepareThread(CaptureBackend &backend)
+{
+    const int32_t status = backend.initializeThread();
+    dsv_hr = status;
+    if (status != CaptureStatus::Ok)
+        return false;
+    threadPreparedByLibrary = true;
+    return true;
+}
+
 void copyName(const char *name, char *dest, size_t size)
 {
     if (size == 0)
@@ -140,14 +154,11 @@ dsv_Library &dsv_State()
 void dsv_Init()
 {
     dsv_Library &library = dsv_State();
-    if (!library.threadPrepared) {
+    if (!threadPreparedByLibrary) {
         if (library.deviceCount != -1)
             return;
-        if (CaptureBackend *backend = Platform::captureBackend()) {
-            dsv_hr = backend->initializeThread();
-            if (dsv_hr == CaptureStatus::Ok)
-                library.threadPrepared = true;
-        }
+        if (CaptureBackend *backend = Platform::captureBackend())
+            prepareThread(*backend);
     }
     if (library.deviceCount == -1) {
         for (dsv_Device &device : library.devices)
@@ -155,23 +166,27 @@ void dsv_Init()
     }
 }
 
+bool dsv_ThreadPrepared()
+{
+    return threadPreparedByLibrary;
+}
+
+void dsv_UnprepareThread()
+{
+    if (!threadPreparedByLibrary)
+        return;
+    if (CaptureBackend *backend = Platform::captureBackend())
+        backend->uninitializeThread();
+    threadPreparedByLibrary = false;
+}
+
 int dsv_EnumFormats(dsv_FormatCatalogue *catalogue)
 {
-    dsv_Library &library = dsv_State();
     CaptureBackend *backend = Platform::captureBackend();
-    bool initializedHere = false;
-    if (!library.threadPrepared && backend) {
-        dsv_hr = backend->initializeThread();
-        if (dsv_hr == CaptureStatus::Ok) {
-            library.threadPrepared = true;
-            initializedHere = true;
-        }
-    }
+    const bool preparedHere = !threadPreparedByLibrary && backend && prepareThread(*backend);
     const int code = listFormats(*catalogue);
-    if (initializedHere) {
-        backend->uninitializeThread();
-        library.threadPrepared = false;
-    }
+    if (preparedHere)
+        dsv_UnprepareThread();
     return code;
 }
 

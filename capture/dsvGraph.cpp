@@ -336,11 +336,7 @@ int DSV_Close(int slot)
     dsv_ReleaseAll(slot);
     library.devices[slot].active = 0;
     if (!anySlotOpen()) {
-        if (library.threadPrepared) {
-            if (CaptureBackend *backend = Platform::captureBackend())
-                backend->uninitializeThread();
-            library.threadPrepared = false;
-        }
+        dsv_UnprepareThread();
         library.deviceCount = -1;
     }
     return DSV_CLOSE_OK;
@@ -398,11 +394,7 @@ void dsv_ResetForTests()
         library.devices[slot].reset();
     }
     // What a failed open left behind, as the last close would have undone it.
-    if (library.threadPrepared) {
-        if (CaptureBackend *backend = Platform::captureBackend())
-            backend->uninitializeThread();
-        library.threadPrepared = false;
-    }
+    dsv_UnprepareThread();
     library.deviceCount = -1;
     for (std::atomic<bool> &inUse : library.deviceInUse)
         inUse = false;

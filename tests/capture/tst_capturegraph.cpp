@@ -477,12 +477,12 @@ void tst_CaptureGraph::lastCloseResetsTheTable()
     QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
     QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 1);
     QCOMPARE(dsv_State().deviceCount.load(), 1);
-    QVERIFY(dsv_State().threadPrepared);
+    QVERIFY(dsv_ThreadPrepared());
     QCOMPARE(DSV_Close(0), int(DSV_CLOSE_OK));
     QCOMPARE(dsv_State().deviceCount.load(), 1);
     QCOMPARE(DSV_Close(1), int(DSV_CLOSE_OK));
     QCOMPARE(dsv_State().deviceCount.load(), -1);
-    QVERIFY(!dsv_State().threadPrepared);
+    QVERIFY(!dsv_ThreadPrepared());
     QVERIFY(!dsv_State().deviceInUse[0]);
 
     // The next open clears the table and counts the devices again.

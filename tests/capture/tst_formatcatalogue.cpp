@@ -7,6 +7,7 @@
 #include "platform/MediaSubtype.h"
 #include "tests/capture/CaptureFixture.h"
 #include "tests/common/LogCapture.h"
+#include "tests/common/ScopedThread.h"
 
 #include <QtTest>
 
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void matching();
     void onlyTenDevicesAreAsked();
     void noDevice();
+    void listingOnAnotherThreadPreparesThatThread();
     void listingFailures_data();
     void listingFailures();
     void cameraCatalogue();
@@ -147,6 +149,25 @@ void tst_FormatCatalogue::noDevice()
     fixture.camera->plugIn();
     QVERIFY(findUvcCamera(-1, "KORA-ZT51MV"));
     QVERIFY(log.contains("findUvcCamera 0 \n"));
+}
+
+void tst_FormatCatalogue::listingOnAnotherThreadPreparesThatThread()
+{
+    CaptureFixture fixture;
+    // The opener's thread is prepared by the open and stays so while its slot is open.
+    QCOMPARE(fixture.openEntry(9, 1), 0);
+    const int preparations = fixture.faults().calls(Step::InitializeThread);
+
+    // A connection check lists from another thread: that thread needs its own preparation.
+    bool found = false;
+    ScopedThread([&] { found = findUvcCamera(-1, "KORA-ZT51MV"); }).join();
+    QVERIFY(found);
+    QCOMPARE(fixture.faults().calls(Step::InitializeThread), preparations + 1);
+
+    // Nor does it take the opener's away: the last close undoes it.
+    QVERIFY(fixture.backend.threadPrepared());
+    QCOMPARE(DSV_Close(0), int(DSV_CLOSE_OK));
+    QVERIFY(!fixture.backend.threadPrepared());
 }
 
 void tst_FormatCatalogue::listingFailures_data()
