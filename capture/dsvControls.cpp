@@ -54,16 +54,19 @@ int dsv_propfunc(int operation, int device, int property, double *value, int *fl
         return DSV_PROP_NO_RANGE;
     }
 
+    // The operation's own status; dsv_hr, which other threads write too, only gets a copy.
     PropertyRange range;
-    dsv_hr = control->getRange(familyProperty, range);
+    int32_t status = control->getRange(familyProperty, range);
     Log::printf("GetRange Min:%d, Max: %d\n", range.min, range.max);
-    if (dsv_hr != CaptureStatus::Ok)
+    if (status != CaptureStatus::Ok) {
+        dsv_hr = status;
         return DSV_PROP_NO_RANGE;
+    }
 
     int32_t current = 0;
     int32_t currentFlags = 0;
-    dsv_hr = control->get(familyProperty, current, currentFlags);
-    const bool gotCurrent = dsv_hr == CaptureStatus::Ok;
+    status = control->get(familyProperty, current, currentFlags);
+    const bool gotCurrent = status == CaptureStatus::Ok;
     Log::printf("Get val prop:%d, Val: %d\n", familyProperty, current);
     if (operation == DSV_PROP_SET_MANUAL_VALUE) {
         current = truncated(value ? *value : 0.0);
@@ -74,10 +77,10 @@ int dsv_propfunc(int operation, int device, int property, double *value, int *fl
     case DSV_PROP_RESET_TO_DEFAULT:
         // Without the current flags there is nothing sound to write.
         if (gotCurrent)
-            dsv_hr = control->set(familyProperty, range.defaultValue, currentFlags);
+            status = control->set(familyProperty, range.defaultValue, currentFlags);
         break;
     case DSV_PROP_SET_MANUAL_VALUE:
-        dsv_hr = control->set(familyProperty, current, PropertyFlagsManual);
+        status = control->set(familyProperty, current, PropertyFlagsManual);
         break;
     case DSV_PROP_GET:
         if (gotCurrent && value)
@@ -89,10 +92,11 @@ int dsv_propfunc(int operation, int device, int property, double *value, int *fl
     case DSV_PROP_SWITCH_TO_AUTO:
         // Without the current value a switch would write a made-up one.
         if (gotCurrent)
-            dsv_hr = control->set(familyProperty, current,
+            status = control->set(familyProperty, current,
                 operation == DSV_PROP_SWITCH_TO_AUTO ? PropertyFlagsAuto : PropertyFlagsManual);
         break;
     case DSV_PROP_GET_FLAGS:
+        dsv_hr = status;
         Log::printf(camera ? "get Flags:%d, CameraControl_Flags_Auto: %d\n"
                            : "get Flags:%d, VideoProcAmp_Flags_Auto: %d\n",
             currentFlags, PropertyFlagsAuto);
@@ -101,9 +105,10 @@ int dsv_propfunc(int operation, int device, int property, double *value, int *fl
         break;
     }
 
-    if (camera && dsv_hr != CaptureStatus::Ok)
-        Log::platformFailure("dsv_propfunc", "RRRRRRRRRRR", dsv_hr.load());
-    return dsv_hr != CaptureStatus::Ok ? DSV_PROP_FAILED : DSV_PROP_OK;
+    if (camera && status != CaptureStatus::Ok)
+        Log::platformFailure("dsv_propfunc", "RRRRRRRRRRR", status);
+    dsv_hr = status;
+    return status != CaptureStatus::Ok ? DSV_PROP_FAILED : DSV_PROP_OK;
 }
 
 int dsv_propKSfunc(int operation, int device, int property, double *value)
@@ -131,25 +136,26 @@ int dsv_propKSfunc(int operation, int device, int property, double *value)
     request.set = PROPSETID_VIDCAP_VIDEOPROCAMP;
     request.id = id;
     request.Flags = KSPROPERTY_VIDEOPROCAMP_FLAGS_MANUAL;
+    // The operation's own status; dsv_hr, which other threads write too, only gets a copy.
+    int32_t status = CaptureStatus::Ok;
     if (operation == DSV_KS_SET) {
         request.requestFlags = KSPROPERTY_TYPE_SET;
         request.Value1 = truncated(value ? *value : 0.0);
-        dsv_hr = set->set(
+        status = set->set(
             PROPSETID_VIDCAP_VIDEOPROCAMP, id, &request, sizeof request, &request, sizeof request);
     } else if (operation == DSV_KS_GET) {
         request.requestFlags = KSPROPERTY_TYPE_GET;
         KSPROPERTY_VIDEOPROCAMP_S2 reply; // zeroed
         uint32_t returned = 0;
-        dsv_hr = set->get(PROPSETID_VIDCAP_VIDEOPROCAMP, id, &request, sizeof request, &reply,
+        status = set->get(PROPSETID_VIDCAP_VIDEOPROCAMP, id, &request, sizeof request, &reply,
             sizeof reply, returned);
         if (value)
             *value = reply.Value1;
     }
     set.reset();
 
-    if (dsv_hr != CaptureStatus::Ok) {
-        Log::platformFailure("dsv_propKSfunc", "KS RRRRRRRRRRR", dsv_hr.load());
-        return DSV_PROP_FAILED;
-    }
-    return DSV_PROP_OK;
+    if (status != CaptureStatus::Ok)
+        Log::platformFailure("dsv_propKSfunc", "KS RRRRRRRRRRR", status);
+    dsv_hr = status;
+    return status != CaptureStatus::Ok ? DSV_PROP_FAILED : DSV_PROP_OK;
 }

@@ -206,10 +206,11 @@ int openStreamAttempt(int slot, dsv_Device &device)
         return DSV_OPEN_RUN;
 
     long eventCode = 0;
-    dsv_hr = device.mediaEvent->waitForCompletion(startUpWaitMs, eventCode);
-    Log::printf("dsv_OpenStream dsv_hr:%x, evCode: %d\n", static_cast<unsigned>(dsv_hr.load()),
+    const int32_t completion = device.mediaEvent->waitForCompletion(startUpWaitMs, eventCode);
+    dsv_hr = completion;
+    Log::printf("dsv_OpenStream dsv_hr:%x, evCode: %d\n", static_cast<unsigned>(completion),
         static_cast<int>(eventCode));
-    if (dsv_hr == CaptureStatus::Abort)
+    if (completion == CaptureStatus::Abort)
         return DSV_OPEN_START_TIMED_OUT;
 
     Clock &clock = Platform::clock();
@@ -318,11 +319,13 @@ int DSV_Stop(int slot)
     control.reset();
     // A stream open that failed before it had the event service leaves nothing to wait on.
     long eventCode = 0;
-    dsv_hr = device.mediaEvent ? device.mediaEvent->waitForCompletion(stopWaitMs, eventCode)
-                               : CaptureStatus::Ok;
-    Log::printf("DSV_Stop dsv_hr:%x, evCode: %d\n", static_cast<unsigned>(dsv_hr.load()),
+    const int32_t completion = device.mediaEvent
+        ? device.mediaEvent->waitForCompletion(stopWaitMs, eventCode)
+        : CaptureStatus::Ok;
+    dsv_hr = completion;
+    Log::printf("DSV_Stop dsv_hr:%x, evCode: %d\n", static_cast<unsigned>(completion),
         static_cast<int>(eventCode));
-    return dsv_hr == CaptureStatus::Abort ? DSV_STOP_TIMED_OUT : DSV_STOP_OK;
+    return completion == CaptureStatus::Abort ? DSV_STOP_TIMED_OUT : DSV_STOP_OK;
 }
 
 int DSV_Close(int slot)

@@ -6,10 +6,12 @@
 #include "platform/ProcAmpPropertySet.h"
 #include "tests/capture/CaptureFixture.h"
 #include "tests/common/LogCapture.h"
+#include "tests/common/ScopedThread.h"
 
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using Step = EmulatedCaptureFaults::Step;
 
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void failedGetWritesNothing_data();
     void failedGetWritesNothing();
     void failureLines();
+    void resultIsTheOperationsOwn_data();
+    void resultIsTheOperationsOwn();
     void powerLine();
     void powerLineNotSettable();
     void restoreDefaults();
@@ -232,6 +236,50 @@ void tst_CameraControls::failureLines()
     // The image properties fail without that line.
     QCOMPARE(opened.camera.setValue(DSV_BRIGHTNESS, 120), int(DSV_PROP_FAILED));
     QVERIFY(!log.contains("info: Function"));
+}
+
+void tst_CameraControls::resultIsTheOperationsOwn_data()
+{
+    QTest::addColumn<int>("failingStep");
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QString>("lineAfterTheFailure");
+    QTest::addColumn<int>("result");
+
+    QTest::addRow("range query") << int(Step::GetRange) << int(DSV_BRIGHTNESS)
+                                 << "GetRange Min:" << int(DSV_PROP_NO_RANGE);
+    QTest::addRow("set") << int(Step::SetProperty) << int(DSV_ZOOM) << "RRRRRRRRRRR failed"
+                         << int(DSV_PROP_FAILED);
+}
+
+void tst_CameraControls::resultIsTheOperationsOwn()
+{
+    QFETCH(int, failingStep);
+    QFETCH(int, property);
+    QFETCH(QString, lineAfterTheFailure);
+    QFETCH(int, result);
+
+    Opened opened;
+    opened.fixture.faults().fail(Step(failingStep), CaptureStatus::Fail, 1);
+    // Right after the failing step a connection check lists the devices on another thread and
+    // leaves its own success as the last status of the process. (The listing logs nothing when
+    // it succeeds, so it may run inside the log's write.)
+    const std::string trigger = lineAfterTheFailure.toStdString();
+    const Log::Sink replaced = Log::setSink([&trigger](const std::string &text) {
+        if (text.find(trigger) == std::string::npos)
+            return;
+        ScopedThread([] {
+            auto catalogue = std::make_unique<dsv_FormatCatalogue>();
+            catalogue->deviceIndex = -1;
+            catalogue->nameFilter = "KORA-ZT51MV";
+            dsv_EnumFormats(catalogue.get());
+        }).join();
+    });
+    const int code = opened.camera.setValue(property, 200);
+    Log::setSink(replaced);
+
+    QCOMPARE(code, result);
+    QVERIFY(opened.fixture.video().controlWrites().empty());
+    QCOMPARE(dsv_hr.load(), CaptureStatus::Fail);
 }
 
 void tst_CameraControls::powerLine()
