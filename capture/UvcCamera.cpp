@@ -18,6 +18,9 @@ int UvcCamera::open(int pinId, int formatId, unsigned char *, int outputType)
 {
     Log::printf(
         "uvcCamera open pinId(%d) formatId(%d) outputType(%d)\n", pinId, formatId, outputType);
+    // A second open would take another slot and forget this one, its graph still running.
+    if (m_slot != -1)
+        release();
     dsv_Library &library = dsv_State();
     const dsv_FormatCatalogue *catalogue = library.currentCatalogue.get();
     // A format position outside the pin's entries (no default mode was found) would read past

@@ -24,7 +24,8 @@ public:
     static int listFormats(int index, const char *name);
     // Opening thread. Opens entry formatId of pin pinId of the current catalogue on the first
     // free slot, asking for RGB32 (outputType 0) or the device's own format. The slot number, or
-    // an OpenFailure. buffer is not used: the stream open installs its own store.
+    // an OpenFailure. A camera still holding a slot releases it first. buffer is not used: the
+    // stream open installs its own store.
     int open(int pinId, int formatId, unsigned char *buffer, int outputType);
 
     // GUI thread. Copies the latest frame into the frame copy and points frame at it (null when

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void reopenAfterAnOpenFoundNoCamera_data();
     void reopenAfterAnOpenFoundNoCamera();
     void retryThenSuccess();
+    void openOnAnOpenCameraClosesTheFirst();
     void closeAfterFinalFailure();
     void h264SkipRule_data();
     void h264SkipRule();
@@ -261,6 +262,24 @@ void tst_CaptureGraph::retryThenSuccess()
     QVERIFY(log.contains("fin error(0) retry(2)\n"));
     QCOMPARE(fixture.faults().calls(Step::SetFormat), 2);
     QCOMPARE(framesReceived(0), 1);
+}
+
+void tst_CaptureGraph::openOnAnOpenCameraClosesTheFirst()
+{
+    CaptureFixture fixture;
+    UvcCamera::listFormats(-1, "KORA-ZT51MV");
+    UvcCamera camera;
+    QCOMPARE(camera.open(0, mjpg640x360at30, nullptr, outputNative), 0);
+    LogCapture log;
+    QCOMPARE(camera.open(0, yuy2At640x480at30, nullptr, outputRgb32), 0);
+    QVERIFY(log.contains("DSV_Close: 0 \n"));
+    QCOMPARE(QByteArray(slotOf(0).nativeSubtypeName), QByteArray("YUY2"));
+    for (int slot = 1; slot < DSV_MAX_DEVICES; ++slot)
+        QVERIFY2(!slotOf(slot).active, qPrintable(QStringLiteral("slot %1").arg(slot)));
+
+    camera.release();
+    QVERIFY(!slotOf(0).active);
+    QCOMPARE(dsv_State().deviceCount.load(), -1);
 }
 
 void tst_CaptureGraph::closeAfterFinalFailure()
