@@ -62,7 +62,6 @@ int UvcCamera::open(int pinId, int formatId, unsigned char *, int outputType)
     dsv_OpenStream(slot);
     if (device.lastError != DSV_OPEN_OK)
         return OpenFailed;
-    m_opened = true;
     return slot;
 }
 

@@ -54,6 +54,5 @@ public:
 private:
     std::atomic<int> m_slot {-1};
     int m_outputType = 0;
-    std::atomic<bool> m_opened {false};
     std::vector<uint8_t> m_frameCopy;
 };

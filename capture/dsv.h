@@ -196,9 +196,11 @@ struct dsv_Device
     std::shared_ptr<MediaEvent> mediaEvent;
     std::shared_ptr<MediaControl> mediaControl;
 
-    // Lives as long as the table, so a slot whose stream open failed can still be closed, and
-    // a frame arriving late never finds it gone.
+    // Lives as long as the table, so a slot whose stream open failed can still be closed.
     std::mutex mutex;
+    // Made by the first stream-open attempt and kept for the retries, which a graph left running
+    // by an earlier attempt still calls; the release destroys it only after the graph, whose
+    // streaming thread calls it, is gone.
     std::unique_ptr<dsv_SampleGrabberCB> callback;
 
     // Back to a fresh slot (the table's zeroing); only while no graph runs on it.
