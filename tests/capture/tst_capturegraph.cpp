@@ -320,7 +320,13 @@ void tst_CaptureGraph::h264SkipRule_data()
     jump.append(QVector<int>(21, 100));
     QTest::addRow("one jump, then back") << jump << QVector<int> {21} << 1;
 
-    QTest::addRow("sustained lateness") << QVector<int>(30, 600) << QVector<int> {} << 30;
+    // A lasting step (a suspend and resume): after the 20 the next sample is taken as it is and
+    // its lateness is the new reference.
+    QVector<int> delivered {21, 22, 23, 24, 25, 26, 27, 28, 29};
+    QTest::addRow("lasting step") << QVector<int>(30, 600) << delivered << 1;
+
+    QVector<int> twoSteps = QVector<int>(22, 600) + QVector<int>(22, 1300);
+    QTest::addRow("two lasting steps") << twoSteps << QVector<int> {21, 43} << 2;
 
     QVector<int> edge {500, 1001};
     edge.append(QVector<int>(21, 999));
