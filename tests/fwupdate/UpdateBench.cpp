@@ -20,7 +20,7 @@ UpdateBench::UpdateBench()
     clock.afterEverySleep([this] {
         if (closeChannelOnDeviceLoss && m_deviceLost.exchange(false))
             UVCXUCommand::instance().setEnableCommand(false);
-        if (clock.tickCount() - m_startTick > RunBoundMs && !m_ranPastBound.exchange(true))
+        if (clock.tickCount() - m_startTick > m_runBoundMs && !m_ranPastBound.exchange(true))
             camera->unplug();
     });
 

@@ -3,9 +3,9 @@
 // the connection controller: like the program's preview timer, it closes the extension-unit
 // channel once the camera has left the bus (here at the next sleep on the clock).
 //
-// Every run is bounded in virtual time: a procedure still sleeping RunBoundMs after the bench was
-// built finds the camera unplugged, which ends any stage of the update, and the bench remembers
-// it, so a test whose procedure would poll forever fails at once instead.
+// Every run is bounded in virtual time: a procedure still sleeping RunBoundMs (or the bound a test
+// sets) after the bench was built finds the camera unplugged, which ends any stage of the update,
+// and the bench remembers it, so a test whose procedure would poll forever fails at once instead.
 #pragma once
 
 #include "platform/emulated/EmulatedExtensionUnit.h"
@@ -46,7 +46,10 @@ public:
     // The camera's firmware version, read through a fresh channel.
     std::string cameraVersion();
 
-    // Any thread. Whether a run went on past RunBoundMs and was cut.
+    // Test set-up: a longer bound, for a test that lets the status poll run on in virtual time
+    // while it acts in real time.
+    void setRunBound(uint32_t ms) { m_runBoundMs = ms; }
+    // Any thread. Whether a run went on past its bound and was cut.
     bool ranPastItsBound() const { return m_ranPastBound; }
 
     ScriptedClock clock;
@@ -61,6 +64,7 @@ public:
 
 private:
     const uint32_t m_startTick;
+    std::atomic<uint32_t> m_runBoundMs {RunBoundMs};
     std::atomic<bool> m_deviceLost {false};
     std::atomic<bool> m_ranPastBound {false};
 };

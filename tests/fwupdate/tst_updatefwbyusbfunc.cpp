@@ -572,6 +572,9 @@ void tst_UpdateFWbyUsbFunc::destructionEndsARunningUpdate()
     UpdateFWbyUsbFunc *raw = updater.get();
     ScopedThread worker([raw, this] { raw->run(m_image); });
     const bool wasAsked = go.wait();
+    // Until the destructor stops it the status poll runs on in virtual time, as long as this
+    // thread takes to get there in real time.
+    m_bench->setRunBound(24 * 3600 * 1000);
     go.answered();
     // Whatever the camera did, the destructor ends the update and returns after it.
     updater.reset();
