@@ -2,6 +2,7 @@
 #include "app/AppEntry.h"
 
 #include "app/AppConfig.h"
+#include "app/CommandLine.h"
 #include "app/ExecutablePath.h"
 #include "app/Log.h"
 #include "mainwindow/mainwindow.h"
@@ -11,8 +12,44 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The one place that decides which camera backends run; what it returns holds them for the
+// program's life. Until the system's camera backends exist, the default is the emulated camera
+// as well, running in real time.
+std::unique_ptr<EmulatedMachine> installCameraBackends(CommandLine::Camera camera)
+{
+    switch (camera) {
+    case CommandLine::Camera::Emulated:
+    case CommandLine::Camera::Default:
+        return std::make_unique<EmulatedMachine>(EmulatedMachine::Pacing::RealTime);
+    }
+    return nullptr;
+}
+
+// --help and --version: printed before anything else starts, and without a display.
+int printAndExit(int argc, char **argv, const CommandLine &commandLine)
+{
+    if (commandLine.helpRequested()) {
+        const QCoreApplication application(argc, argv);
+        std::fputs(qPrintable(CommandLine::helpText()), stdout);
+    } else {
+        std::printf("%s\n", qPrintable(CommandLine::versionText()));
+    }
+    return 0;
+}
+
+} // namespace
+
 int AppEntry::run(int argc, char **argv)
 {
+    const CommandLine commandLine(CommandLine::fromArgv(argc, argv));
+    if (commandLine.helpRequested() || commandLine.versionRequested())
+        return printAndExit(argc, argv, commandLine);
+
     // Until the configuration says whether this is a debug run, lines are held back, so that
     // without debug nothing at all reaches the terminal.
     Log::holdOutput();
@@ -23,11 +60,17 @@ int AppEntry::run(int argc, char **argv)
     // on the terminal the program was started from; with debug off standard output goes nowhere.
     Log::releaseOutput(config.debug);
 
-    // The camera is the emulated one until the Linux capture backend exists; the display is the
-    // real screen.
-    EmulatedMachine machine(EmulatedMachine::Pacing::RealTime);
+    const std::unique_ptr<EmulatedMachine> camera = installCameraBackends(commandLine.camera());
 
     QApplication application(argc, argv);
+    // The installed desktop entry's name: lets a Wayland desktop match the window to its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.koravision.KoraSetting"));
+    const QString error = CommandLine::leftoverError(QCoreApplication::arguments());
+    if (!error.isEmpty()) {
+        std::fprintf(
+            stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(error));
+        return 1;
+    }
     LinuxDisplayInfo display;
     Platform::setDisplayInfo(&display);
     mainwindow window;

@@ -9,6 +9,7 @@ packages=(
     libssl-dev
     libjpeg62-turbo-dev
     fonts-dejavu-core fonts-crosextra-carlito
+    dpkg-dev file appstream desktop-file-utils
 )
 
 missing=()
