@@ -30,7 +30,9 @@ void AppConfig::readIniFile(const std::string &directory)
 
 void AppConfig::setDeviceName(const char *name)
 {
+    // memcpy from a null source is undefined even for no bytes.
     const size_t length = name ? strnlen(name, DeviceNameSize - 1) : 0;
-    std::memcpy(deviceName, name, length);
+    if (length > 0)
+        std::memcpy(deviceName, name, length);
     deviceName[length] = '\0';
 }

@@ -20,7 +20,8 @@ public:
     // the path and the debug switch.
     void readIniFile(const std::string &directory);
 
-    // GUI thread: stores a device name, cut to the 49 characters the buffer holds.
+    // GUI thread: stores a device name, cut to the 49 characters the buffer holds; null stores
+    // an empty one.
     void setDeviceName(const char *name);
 
     // Read from every thread; written on the GUI thread.

@@ -5,7 +5,6 @@
 #include "app/CommandLine.h"
 #include "app/ExecutablePath.h"
 #include "app/Log.h"
-#include "app/ModelProfileRecord.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/Platform.h"
 #include "platform/emulated/EmulatedMachine.h"
@@ -14,34 +13,19 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <string>
 
 namespace {
 
-std::unique_ptr<EmulatedMachine> installEmulatedCamera()
-{
-    const ModelProfileRecord profile = getModelProfileData();
-    auto machine = std::make_unique<EmulatedMachine>(
-        EmulatedCamera::Identity {
-            std::string(profile.deviceName, strnlen(profile.deviceName, sizeof profile.deviceName)),
-            profile.uvcVid, profile.uvcPid},
-        Platform::clock());
-    machine->install();
-    return machine;
-}
-
 // The one place that decides which camera backends run; what it returns holds them for the
 // program's life. Until the system's camera backends exist, the default is the emulated camera
-// as well.
+// as well, running in real time.
 std::unique_ptr<EmulatedMachine> installCameraBackends(CommandLine::Camera camera)
 {
     switch (camera) {
     case CommandLine::Camera::Emulated:
-        return installEmulatedCamera();
     case CommandLine::Camera::Default:
-        return installEmulatedCamera();
+        return std::make_unique<EmulatedMachine>(EmulatedMachine::Pacing::RealTime);
     }
     return nullptr;
 }

@@ -70,11 +70,12 @@ void Log::platformFailure(const char *function, const char *step, int32_t status
         static_cast<unsigned>(status));
 }
 
-void Log::setSink(Sink sink)
+Log::Sink Log::setSink(Sink sink)
 {
     LogState &s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.sink = std::move(sink);
+    s.sink.swap(sink);
+    return sink;
 }
 
 void Log::holdOutput()

@@ -41,8 +41,9 @@ public:
     static Stream stream() { return {}; }
 
     // Any thread. While a sink is installed every write goes to it instead of standard output.
-    // An empty sink restores standard output.
-    static void setSink(Sink sink);
+    // An empty sink restores standard output. Returns the sink it replaced, so a nested user can
+    // put it back.
+    static Sink setSink(Sink sink);
 
     // Start-up only: hold writes until the console decision, then show them on the terminal
     // (visible) or drop them and send standard output to the null device.

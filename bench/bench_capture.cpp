@@ -1,11 +1,12 @@
 // Benchmark of the frame path: storing a frame in a slot (RGB32 with row reversal, and a JPEG
 // frame) and reading it out, each against a plain copy of the same bytes, with a count of heap
 // allocations per frame; and the emulated camera's cost to draw one 1920x1080 frame.
+#include "app/Log.h"
+#include "capture/UvcCamera.h"
 #include "capture/dsv.h"
 #include "capture/dsv_SampleGrabberCB.h"
 #include "platform/MediaSubtype.h"
-#include "platform/VirtualClock.h"
-#include "platform/emulated/EmulatedCamera.h"
+#include "platform/emulated/EmulatedMachine.h"
 #include "platform/emulated/EmulatedScene.h"
 #include "platform/emulated/EmulatedVideo.h"
 
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -80,13 +82,25 @@ int main()
     constexpr int width = 1920, height = 1080;
     constexpr size_t rgbBytes = size_t(width) * height * 4;
     constexpr size_t jpegBytes = 300 * 1024;
+    // Positions in the camera's catalogue.
+    constexpr int mjpg1920x1080at30 = 3;
+    constexpr int h264At1920x1080at30 = 15;
 
-    dsv_Device &slot = dsv_State().devices[0];
-    slot.width = width;
-    slot.height = height;
-    slot.frameStore.assign(rgbBytes, 0);
-    slot.active = 1;
-    slot.callback = std::make_unique<dsv_SampleGrabberCB>(0);
+    Log::setSink([](const std::string &) {});
+    // Two slots on the emulated camera: an H.264 stream delivered as RGB32 and an MJPG stream.
+    // Paced virtually, the camera sends only its first frame; the benchmark delivers the rest.
+    EmulatedMachine machine;
+    const std::string name = machine.camera()->identity().friendlyName;
+    UvcCamera::listFormats(-1, name.c_str());
+    UvcCamera rgbCamera;
+    UvcCamera jpegCamera;
+    if (rgbCamera.open(0, h264At1920x1080at30, nullptr, 0) < 0
+        || jpegCamera.open(0, mjpg1920x1080at30, nullptr, 1) < 0) {
+        std::printf("the camera did not open\n");
+        return 1;
+    }
+    dsv_SampleGrabberCB &rgbSlot = *dsv_State().devices[rgbCamera.slot()].callback;
+    dsv_SampleGrabberCB &jpegSlot = *dsv_State().devices[jpegCamera.slot()].callback;
 
     std::vector<uint8_t> source(rgbBytes);
     for (size_t i = 0; i < source.size(); ++i)
@@ -102,43 +116,41 @@ int main()
     std::printf("%-44s %9.3f ms\n", "memcpy 8100 KiB (RGB32 frame)", copyRgb * 1e3);
     std::printf("%-44s %9.3f ms\n", "memcpy 300 KiB (MJPG frame)", copyJpeg * 1e3);
 
-    // RGB32 delivered for an H.264 stream, stamped in real time so nothing is skipped.
-    slot.outputSubtype = MEDIASUBTYPE_RGB32;
-    slot.nativeSubtype = MEDIASUBTYPE_H264;
+    // Stamped in real time against a clock that stands still: nothing is ever late, so the
+    // H.264 skip rule never drops a frame.
     const auto start = std::chrono::steady_clock::now();
     auto sampleTime = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    const auto storeRgbFrame = [&](int) {
-        slot.callback->BufferCB(sampleTime(), source.data(), static_cast<long>(rgbBytes));
-    };
+    const auto storeRgbFrame
+        = [&](int) { rgbSlot.BufferCB(sampleTime(), source.data(), static_cast<long>(rgbBytes)); };
     const double storeRgb = secondsPerRun(runs, storeRgbFrame);
     const long rgbAllocations = allocationsIn(runs, storeRgbFrame);
     report("BufferCB RGB32 with row reversal", storeRgb, copyRgb);
 
-    slot.outputSubtype = GUID_NULL;
-    slot.nativeSubtype = MEDIASUBTYPE_MJPG;
     const auto storeJpegFrame = [&](int) {
-        slot.callback->BufferCB(sampleTime(), source.data(), static_cast<long>(jpegBytes));
+        jpegSlot.BufferCB(sampleTime(), source.data(), static_cast<long>(jpegBytes));
     };
     const double storeJpeg = secondsPerRun(runs * 20, storeJpegFrame);
     const long jpegAllocations = allocationsIn(runs, storeJpegFrame);
     report("BufferCB MJPG 300 KiB", storeJpeg, copyJpeg);
 
-    const auto readFrame = [&](int) { dsv_ReadFrame(0, target.data(), target.size()); };
-    const double readJpeg = secondsPerRun(runs * 20, readFrame);
+    const auto readJpegFrame
+        = [&](int) { dsv_ReadFrame(jpegCamera.slot(), target.data(), target.size()); };
+    const double readJpeg = secondsPerRun(runs * 20, readJpegFrame);
     report("read-out MJPG 300 KiB", readJpeg, copyJpeg);
-    slot.callback->BufferCB(sampleTime(), source.data(), static_cast<long>(rgbBytes));
-    const double readRgb = secondsPerRun(runs, readFrame);
-    const long readAllocations = allocationsIn(runs, readFrame);
+    const auto readRgbFrame
+        = [&](int) { dsv_ReadFrame(rgbCamera.slot(), target.data(), target.size()); };
+    const double readRgb = secondsPerRun(runs, readRgbFrame);
+    const long readAllocations = allocationsIn(runs, readRgbFrame);
     report("read-out RGB32 8100 KiB", readRgb, copyRgb);
     std::printf("heap allocations in %d frames: storing %ld (RGB32), %ld (MJPG); reading %ld\n",
         runs, rgbAllocations, jpegAllocations, readAllocations);
+    rgbCamera.release();
+    jpegCamera.release();
 
     // The emulated camera drawing frames, one core.
-    VirtualClock clock;
-    EmulatedCamera camera({"KORA-ZT51MV", 1, 2}, clock);
-    const EmulatedVideo::Settings settings = camera.video().settings();
+    const EmulatedVideo::Settings settings = machine.camera()->video().settings();
     EmulatedScene scene;
     std::vector<uint8_t> frame;
     VideoFormat format;
@@ -155,7 +167,5 @@ int main()
     const double drawRgb = secondsPerRun(runs,
         [&](int i) { scene.render(format, true, settings, static_cast<uint64_t>(i), frame); });
     std::printf("%-44s %9.3f ms\n", "one RGB32 frame (H264 mode)", drawRgb * 1e3);
-
-    slot.active = 0;
     return 0;
 }

@@ -46,13 +46,16 @@ int main()
         if (text.compare(0, 9, "setValue ") == 0)
             ++applied;
     });
-    CaptureFixture machine;
+    CaptureFixture fixture;
     UvcCamera camera;
     UvcCamera::listFormats(-1, "KORA-ZT51MV");
     camera.open(0, 9, nullptr, 1);
     SettingJobQueue &queue = SettingJobQueue::instance();
     queue.setCamera(&camera);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // past the worker's start
+    if (!queue.waitUntilReady(std::chrono::seconds(10))) {
+        std::printf("the worker did not start\n");
+        return 1;
+    }
 
     // Back to back: a burst, timed from the first add to the last write.
     const int burst = 20000;

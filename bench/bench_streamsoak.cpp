@@ -4,14 +4,9 @@
 // and its resident memory along the way.
 #include "app/AppConfig.h"
 #include "app/Log.h"
-#include "app/ModelProfileRecord.h"
 #include "capture/UvcStream.h"
 #include "capture/dsv.h"
-#include "platform/Platform.h"
-#include "platform/RealClock.h"
-#include "platform/emulated/EmulatedBus.h"
-#include "platform/emulated/EmulatedCamera.h"
-#include "platform/emulated/EmulatedCaptureBackend.h"
+#include "platform/emulated/EmulatedMachine.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -20,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -56,17 +50,8 @@ int main(int argc, char **argv)
             ++skips;
     });
 
-    RealClock clock;
-    EmulatedBus bus;
-    const ModelProfileRecord profile = getModelProfileData();
-    const std::string name(
-        profile.deviceName, strnlen(profile.deviceName, sizeof profile.deviceName));
-    auto camera = std::make_shared<EmulatedCamera>(
-        EmulatedCamera::Identity {name, profile.uvcVid, profile.uvcPid}, clock);
-    bus.attach(camera);
-    EmulatedCaptureBackend backend(bus, clock);
-    Platform::setCaptureBackend(&backend);
-    AppConfig::instance().setDeviceName(name.c_str());
+    EmulatedMachine machine(EmulatedMachine::Pacing::RealTime, EmulatedMachine::InstallCapture);
+    AppConfig::instance().setDeviceName(machine.camera()->identity().friendlyName.c_str());
 
     UvcStream stream;
     stream.openAsRgbStream();
@@ -107,7 +92,6 @@ int main(int argc, char **argv)
     }
     const long lastResident = residentKiB();
     stream.release();
-    Platform::setCaptureBackend(nullptr);
     Log::setSink({});
 
     std::printf("frames delivered %d in %.1f s (%.2f fps), read by the 33 ms poll %d, average "

@@ -14,6 +14,11 @@ namespace {
 
 constexpr int devicesAsked = 10;
 
+static_assert(int(DSV_LIST_NO_DEVICE_LIST) == int(DSV_OPEN_NO_DEVICE_LIST)
+        && int(DSV_LIST_NO_VIDEO_INPUTS) == int(DSV_OPEN_NO_VIDEO_INPUTS)
+        && int(DSV_LIST_NO_DISPLAY_NAME) == int(DSV_OPEN_NO_DISPLAY_NAME),
+    "the listing and the device open report a failed match alike");
+
 } // namespace
 
 int matchCaptureDevice(const char *nameFilter, int index, bool anyOnMinusOne, DeviceMatch &match)
@@ -21,9 +26,9 @@ int matchCaptureDevice(const char *nameFilter, int index, bool anyOnMinusOne, De
     CaptureBackend *backend = Platform::captureBackend();
     std::unique_ptr<CaptureDeviceList> list;
     if (!backend || backend->createDeviceList(list) != CaptureStatus::Ok || !list)
-        return 4;
+        return DSV_LIST_NO_DEVICE_LIST;
     if (list->openVideoInputCategory() != CaptureStatus::Ok)
-        return 5;
+        return DSV_LIST_NO_VIDEO_INPUTS;
 
     for (int ask = 0; ask < devicesAsked; ++ask) {
         std::shared_ptr<CaptureDevice> device;
@@ -31,7 +36,7 @@ int matchCaptureDevice(const char *nameFilter, int index, bool anyOnMinusOne, De
             continue;
         std::string displayName;
         if (device->displayName(displayName) != CaptureStatus::Ok)
-            return 6;
+            return DSV_LIST_NO_DISPLAY_NAME;
         if (displayName.find("@device:pnp") == std::string::npos
             && displayName.find("@device:sw") == std::string::npos)
             continue;
@@ -51,5 +56,5 @@ int matchCaptureDevice(const char *nameFilter, int index, bool anyOnMinusOne, De
             match.friendlyName = std::move(friendlyName);
         }
     }
-    return 0;
+    return DSV_LIST_OK;
 }

@@ -17,6 +17,7 @@ struct DeviceMatch
     std::string friendlyName;
 };
 
-// Any thread. 0, or 4 (no device list), 5 (no video input category), 6 (a display name could
-// not be read). Without a filter, index -1 matches the first device when anyOnMinusOne is set.
+// Any thread. DSV_LIST_OK, DSV_LIST_NO_DEVICE_LIST, DSV_LIST_NO_VIDEO_INPUTS or
+// DSV_LIST_NO_DISPLAY_NAME; the device open reports them with the same values. Without a filter,
+// index -1 matches the first device when anyOnMinusOne is set.
 int matchCaptureDevice(const char *nameFilter, int index, bool anyOnMinusOne, DeviceMatch &match);

@@ -5,13 +5,6 @@
 #include "capture/dsv.h"
 #include "platform/MediaSubtype.h"
 
-namespace {
-
-enum Operation { SetManualValue = 1, Get = 2, SwitchToManual = 3, SwitchToAuto = 4, GetFlags = 5 };
-enum KsOperation { KsSet = 1, KsGet = 2 };
-
-} // namespace
-
 int UvcCamera::listFormats(int index, const char *name)
 {
     const int code = dsv_ListIntoCurrentCatalogue(index, name);
@@ -25,6 +18,9 @@ int UvcCamera::open(int pinId, int formatId, unsigned char *, int outputType)
 {
     Log::printf(
         "uvcCamera open pinId(%d) formatId(%d) outputType(%d)\n", pinId, formatId, outputType);
+    // A second open would take another slot and forget this one, its graph still running.
+    if (m_slot != -1)
+        release();
     dsv_Library &library = dsv_State();
     const dsv_FormatCatalogue *catalogue = library.currentCatalogue.get();
     // A format position outside the pin's entries (no default mode was found) would read past
@@ -32,14 +28,14 @@ int UvcCamera::open(int pinId, int formatId, unsigned char *, int outputType)
     if (!catalogue || catalogue->pinCount <= 0 || pinId < 0 || pinId >= catalogue->pinCount
         || formatId < 0 || formatId >= catalogue->pins[pinId].entryCount) {
         Log::printf("uvcCamera open failed! \n");
-        return -3;
+        return OpenFailed;
     }
     int slot = 0;
     while (slot < DSV_MAX_DEVICES && library.devices[slot].active != 0)
         ++slot;
     if (slot == DSV_MAX_DEVICES) {
         Log::printf("uvcCamera open failed! invalid openNum(%d) \n", DSV_MAX_DEVICES);
-        return -3;
+        return OpenFailed;
     }
 
     const dsv_FormatEntry &entry = catalogue->pins[pinId].entries[formatId];
@@ -57,16 +53,15 @@ int UvcCamera::open(int pinId, int formatId, unsigned char *, int outputType)
     device.nameFilter = nullptr;
     device.lastError = -1;
     dsv_OpenControl(slot);
-    if (device.lastError != 0)
-        return -1;
+    if (device.lastError != DSV_OPEN_OK)
+        return DeviceOpenFailed;
 
     m_frameCopy.assign(static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4, 0);
     m_outputType = outputType;
     m_slot = slot;
     dsv_OpenStream(slot);
-    if (device.lastError != 0)
-        return -3;
-    m_opened = true;
+    if (device.lastError != DSV_OPEN_OK)
+        return OpenFailed;
     return slot;
 }
 
@@ -106,36 +101,40 @@ bool UvcCamera::isOpen() const
 int UvcCamera::getValue(int property)
 {
     double value = 0.0;
-    return dsv_propfunc(Get, m_slot, property, &value, nullptr) == 0 ? static_cast<int>(value) : -1;
+    return dsv_propfunc(DSV_PROP_GET, m_slot, property, &value, nullptr) == DSV_PROP_OK
+        ? static_cast<int>(value)
+        : -1;
 }
 
 int UvcCamera::getAutoFlag(int property)
 {
-    return dsv_propfunc(GetFlags, m_slot, property, nullptr, nullptr);
+    return dsv_propfunc(DSV_PROP_GET_FLAGS, m_slot, property, nullptr, nullptr);
 }
 
 int UvcCamera::setValue(int property, double value)
 {
-    return dsv_propfunc(SetManualValue, m_slot, property, &value, nullptr);
+    return dsv_propfunc(DSV_PROP_SET_MANUAL_VALUE, m_slot, property, &value, nullptr);
 }
 
 int UvcCamera::setManual(int property)
 {
-    return dsv_propfunc(SwitchToManual, m_slot, property, nullptr, nullptr);
+    return dsv_propfunc(DSV_PROP_SWITCH_TO_MANUAL, m_slot, property, nullptr, nullptr);
 }
 
 int UvcCamera::setAuto(int property)
 {
-    return dsv_propfunc(SwitchToAuto, m_slot, property, nullptr, nullptr);
+    return dsv_propfunc(DSV_PROP_SWITCH_TO_AUTO, m_slot, property, nullptr, nullptr);
 }
 
 int UvcCamera::getKsValue(int property)
 {
     double value = 0.0;
-    return dsv_propKSfunc(KsGet, m_slot, property, &value) == 0 ? static_cast<int>(value) : -1;
+    return dsv_propKSfunc(DSV_KS_GET, m_slot, property, &value) == DSV_PROP_OK
+        ? static_cast<int>(value)
+        : -1;
 }
 
 int UvcCamera::setKsValue(int property, double value)
 {
-    return dsv_propKSfunc(KsSet, m_slot, property, &value);
+    return dsv_propKSfunc(DSV_KS_SET, m_slot, property, &value);
 }

@@ -9,6 +9,12 @@
 class UvcCamera
 {
 public:
+    // What open returns when it gives no slot number.
+    enum OpenFailure : int {
+        DeviceOpenFailed = -1, // the slot's device open failed
+        OpenFailed = -3, // bad pin or entry, no free slot, or the stream open failed
+    };
+
     UvcCamera() = default;
     UvcCamera(const UvcCamera &) = delete;
     UvcCamera &operator=(const UvcCamera &) = delete;
@@ -17,9 +23,9 @@ public:
     // returns the lister's code.
     static int listFormats(int index, const char *name);
     // Opening thread. Opens entry formatId of pin pinId of the current catalogue on the first
-    // free slot, asking for RGB32 (outputType 0) or the device's own format. The slot number;
-    // -1 when the device open failed; -3 for a bad pin or entry, no free slot, or a failed
-    // stream open. buffer is not used: the stream open installs its own store.
+    // free slot, asking for RGB32 (outputType 0) or the device's own format. The slot number, or
+    // an OpenFailure. A camera still holding a slot releases it first. buffer is not used: the
+    // stream open installs its own store.
     int open(int pinId, int formatId, unsigned char *buffer, int outputType);
 
     // GUI thread. Copies the latest frame into the frame copy and points frame at it (null when
@@ -48,6 +54,5 @@ public:
 private:
     std::atomic<int> m_slot {-1};
     int m_outputType = 0;
-    std::atomic<bool> m_opened {false};
     std::vector<uint8_t> m_frameCopy;
 };

@@ -137,3 +137,13 @@ UvcCamera *UvcStream::getCamera()
 {
     return &m_camera;
 }
+
+void UvcStream::resetForTests()
+{
+    s_selectedMode = -1;
+    s_openResult = 0;
+    s_openRunning = false;
+    s_callback = nullptr;
+    s_modeType = 0;
+    s_modeList.clear();
+}

@@ -41,6 +41,10 @@ public:
     // The camera object, for the settings worker.
     UvcCamera *getCamera();
 
+    // Tests, with no open running: the process-wide stream state as a fresh process has it (no
+    // callback, no modes, the MJPG mode type).
+    static void resetForTests();
+
 private:
     void openDefaultMode();
     void openSelectedMode();

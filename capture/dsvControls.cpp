@@ -14,21 +14,11 @@ namespace {
 
 constexpr int firstCameraProperty = 10;
 
-enum Operation {
-    ResetToDefault = 0,
-    SetManualValue = 1,
-    Get = 2,
-    SwitchToManual = 3,
-    SwitchToAuto = 4,
-    GetFlags = 5
-};
-
-// 1 for a device index that is not an open slot, else 0.
-int checkSlot(int device)
+// Whether device is an open slot.
+bool openSlot(int device)
 {
-    if (static_cast<unsigned>(device) >= DSV_MAX_DEVICES || dsv_State().devices[device].active == 0)
-        return 1;
-    return 0;
+    return static_cast<unsigned>(device) < DSV_MAX_DEVICES
+        && dsv_State().devices[device].active != 0;
 }
 
 int32_t truncated(double value)
@@ -40,13 +30,13 @@ int32_t truncated(double value)
 
 int dsv_propfunc(int operation, int device, int property, double *value, int *flags)
 {
-    if (const int code = checkSlot(device))
-        return code;
+    if (!openSlot(device))
+        return DSV_PROP_BAD_DEVICE;
     if (static_cast<unsigned>(property) >= DSV_PROPERTY_COUNT)
-        return 2;
+        return DSV_PROP_BAD_PROPERTY;
     dsv_Device &slot = dsv_State().devices[device];
     if (slot.supported[property] == 0)
-        return 3;
+        return DSV_PROP_UNSUPPORTED;
 
     const bool camera = property >= firstCameraProperty;
     const int familyProperty = camera ? property - firstCameraProperty : property;
@@ -61,48 +51,52 @@ int dsv_propfunc(int operation, int device, int property, double *value, int *fl
             != CaptureStatus::Ok
         || !control) {
         dsv_hr = CaptureStatus::NoInterface;
-        return 4;
+        return DSV_PROP_NO_RANGE;
     }
 
+    // The operation's own status; dsv_hr, which other threads write too, only gets a copy.
     PropertyRange range;
-    dsv_hr = control->getRange(familyProperty, range);
+    int32_t status = control->getRange(familyProperty, range);
     Log::printf("GetRange Min:%d, Max: %d\n", range.min, range.max);
-    if (dsv_hr != CaptureStatus::Ok)
-        return 4;
+    if (status != CaptureStatus::Ok) {
+        dsv_hr = status;
+        return DSV_PROP_NO_RANGE;
+    }
 
     int32_t current = 0;
     int32_t currentFlags = 0;
-    dsv_hr = control->get(familyProperty, current, currentFlags);
-    const bool gotCurrent = dsv_hr == CaptureStatus::Ok;
+    status = control->get(familyProperty, current, currentFlags);
+    const bool gotCurrent = status == CaptureStatus::Ok;
     Log::printf("Get val prop:%d, Val: %d\n", familyProperty, current);
-    if (operation == SetManualValue) {
+    if (operation == DSV_PROP_SET_MANUAL_VALUE) {
         current = truncated(value ? *value : 0.0);
         Log::printf("set new val prop:%d, Val: %d\n", familyProperty, current);
     }
 
     switch (operation) {
-    case ResetToDefault:
+    case DSV_PROP_RESET_TO_DEFAULT:
         // Without the current flags there is nothing sound to write.
         if (gotCurrent)
-            dsv_hr = control->set(familyProperty, range.defaultValue, currentFlags);
+            status = control->set(familyProperty, range.defaultValue, currentFlags);
         break;
-    case SetManualValue:
-        dsv_hr = control->set(familyProperty, current, PropertyFlagsManual);
+    case DSV_PROP_SET_MANUAL_VALUE:
+        status = control->set(familyProperty, current, PropertyFlagsManual);
         break;
-    case Get:
+    case DSV_PROP_GET:
         if (gotCurrent && value)
             *value = current;
         if (gotCurrent && flags)
             *flags = currentFlags & PropertyFlagsAuto;
         break;
-    case SwitchToManual:
-    case SwitchToAuto:
+    case DSV_PROP_SWITCH_TO_MANUAL:
+    case DSV_PROP_SWITCH_TO_AUTO:
         // Without the current value a switch would write a made-up one.
         if (gotCurrent)
-            dsv_hr = control->set(familyProperty, current,
-                operation == SwitchToAuto ? PropertyFlagsAuto : PropertyFlagsManual);
+            status = control->set(familyProperty, current,
+                operation == DSV_PROP_SWITCH_TO_AUTO ? PropertyFlagsAuto : PropertyFlagsManual);
         break;
-    case GetFlags:
+    case DSV_PROP_GET_FLAGS:
+        dsv_hr = status;
         Log::printf(camera ? "get Flags:%d, CameraControl_Flags_Auto: %d\n"
                            : "get Flags:%d, VideoProcAmp_Flags_Auto: %d\n",
             currentFlags, PropertyFlagsAuto);
@@ -111,21 +105,22 @@ int dsv_propfunc(int operation, int device, int property, double *value, int *fl
         break;
     }
 
-    if (camera && dsv_hr != CaptureStatus::Ok)
-        Log::platformFailure("dsv_propfunc", "RRRRRRRRRRR", dsv_hr.load());
-    return dsv_hr != CaptureStatus::Ok ? 5 : 0;
+    if (camera && status != CaptureStatus::Ok)
+        Log::platformFailure("dsv_propfunc", "RRRRRRRRRRR", status);
+    dsv_hr = status;
+    return status != CaptureStatus::Ok ? DSV_PROP_FAILED : DSV_PROP_OK;
 }
 
 int dsv_propKSfunc(int operation, int device, int property, double *value)
 {
-    if (const int code = checkSlot(device))
-        return code;
+    if (!openSlot(device))
+        return DSV_PROP_BAD_DEVICE;
     // The support table has 17 entries; larger identifiers are as bad as negative ones.
     if (property < 0 || property >= DSV_PROPERTY_COUNT)
-        return 2;
+        return DSV_PROP_BAD_PROPERTY;
     dsv_Device &slot = dsv_State().devices[device];
     if (slot.supported[property] == 0)
-        return 3;
+        return DSV_PROP_UNSUPPORTED;
     Log::printf("ks_control func:%d, prop:%d\n", operation, property);
 
     std::shared_ptr<ProcAmpPropertySet> set;
@@ -134,32 +129,33 @@ int dsv_propKSfunc(int operation, int device, int property, double *value)
     if (!slot.captureFilter || slot.captureFilter->procAmpPropertySet(set) != CaptureStatus::Ok
         || !set || set->querySupported(PROPSETID_VIDCAP_VIDEOPROCAMP, id, support) < 0
         || (support & KSPROPERTY_SUPPORT_SET) == 0)
-        return 4;
+        return DSV_PROP_NO_RANGE;
     Log::printf("ks_propset supported\n");
 
     KSPROPERTY_VIDEOPROCAMP_S2 request;
     request.set = PROPSETID_VIDCAP_VIDEOPROCAMP;
     request.id = id;
     request.Flags = KSPROPERTY_VIDEOPROCAMP_FLAGS_MANUAL;
-    if (operation == 1) {
+    // The operation's own status; dsv_hr, which other threads write too, only gets a copy.
+    int32_t status = CaptureStatus::Ok;
+    if (operation == DSV_KS_SET) {
         request.requestFlags = KSPROPERTY_TYPE_SET;
         request.Value1 = truncated(value ? *value : 0.0);
-        dsv_hr = set->set(
+        status = set->set(
             PROPSETID_VIDCAP_VIDEOPROCAMP, id, &request, sizeof request, &request, sizeof request);
-    } else if (operation == 2) {
+    } else if (operation == DSV_KS_GET) {
         request.requestFlags = KSPROPERTY_TYPE_GET;
         KSPROPERTY_VIDEOPROCAMP_S2 reply; // zeroed
         uint32_t returned = 0;
-        dsv_hr = set->get(PROPSETID_VIDCAP_VIDEOPROCAMP, id, &request, sizeof request, &reply,
+        status = set->get(PROPSETID_VIDCAP_VIDEOPROCAMP, id, &request, sizeof request, &reply,
             sizeof reply, returned);
         if (value)
             *value = reply.Value1;
     }
     set.reset();
 
-    if (dsv_hr != CaptureStatus::Ok) {
-        Log::platformFailure("dsv_propKSfunc", "KS RRRRRRRRRRR", dsv_hr.load());
-        return 5;
-    }
-    return 0;
+    if (status != CaptureStatus::Ok)
+        Log::platformFailure("dsv_propKSfunc", "KS RRRRRRRRRRR", status);
+    dsv_hr = status;
+    return status != CaptureStatus::Ok ? DSV_PROP_FAILED : DSV_PROP_OK;
 }

@@ -29,6 +29,20 @@ namespace {
 // The size of a video capability record; other records are not listed.
 constexpr int videoCapabilityRecordSize = 128;
 
+// Whether the library prepared this thread for capture calls.
+thread_local bool threadPreparedByLibrary = false;
+
+// Prepares the calling thread; true when this call did it.
+bool prepareThread(CaptureBackend &backend)
+{
+    const int32_t status = backend.initializeThread();
+    dsv_hr = status;
+    if (status != CaptureStatus::Ok)
+        return false;
+    threadPreparedByLibrary = true;
+    return true;
+}
+
 void copyName(const char *name, char *dest, size_t size)
 {
     if (size == 0)
@@ -44,27 +58,27 @@ int listFormats(dsv_FormatCatalogue &catalogue)
         = matchCaptureDevice(catalogue.nameFilter, catalogue.deviceIndex, false, match))
         return code;
     if (!match.device)
-        return 9;
+        return DSV_LIST_NO_MATCH;
     catalogue.deviceIndex = match.number;
     CaptureDevice &device = *match.device;
 
     std::vector<PinDirection> pins;
     if (device.pins(pins) != CaptureStatus::Ok)
-        return 10;
+        return DSV_LIST_NO_PINS;
     for (size_t pin = 0; pin < pins.size() && catalogue.pinCount < DSV_MAX_PINS; ++pin) {
         if (pins[pin] != PinDirection::Output)
             continue;
         std::shared_ptr<StreamConfig> config;
         if (device.streamConfig(static_cast<int>(pin), config) != CaptureStatus::Ok || !config)
-            return 11;
+            return DSV_LIST_NO_STREAM_CONFIG;
         int count = 0;
         int recordSize = 0;
         if (config->capabilityCount(count, recordSize) != CaptureStatus::Ok)
-            return 12;
+            return DSV_LIST_NO_CAPABILITY_COUNT;
         std::shared_ptr<FrameRateControl> rates;
         if (device.frameRateControl(rates) != CaptureStatus::Ok || !rates) {
             Log::printf("\n\n\nQueryInterface IID_IAMStreamConfig error\n\n\n");
-            return 13;
+            return DSV_LIST_NO_VIDEO_CONTROL;
         }
 
         dsv_PinFormats &block = catalogue.pins[catalogue.pinCount];
@@ -95,7 +109,7 @@ int listFormats(dsv_FormatCatalogue &catalogue)
         block.entryCount = entries;
         ++catalogue.pinCount;
     }
-    return 0;
+    return DSV_LIST_OK;
 }
 
 } // namespace
@@ -140,14 +154,11 @@ dsv_Library &dsv_State()
 void dsv_Init()
 {
     dsv_Library &library = dsv_State();
-    if (!library.threadPrepared) {
+    if (!threadPreparedByLibrary) {
         if (library.deviceCount != -1)
             return;
-        if (CaptureBackend *backend = Platform::captureBackend()) {
-            dsv_hr = backend->initializeThread();
-            if (dsv_hr == CaptureStatus::Ok)
-                library.threadPrepared = true;
-        }
+        if (CaptureBackend *backend = Platform::captureBackend())
+            prepareThread(*backend);
     }
     if (library.deviceCount == -1) {
         for (dsv_Device &device : library.devices)
@@ -155,23 +166,27 @@ void dsv_Init()
     }
 }
 
+bool dsv_ThreadPrepared()
+{
+    return threadPreparedByLibrary;
+}
+
+void dsv_UnprepareThread()
+{
+    if (!threadPreparedByLibrary)
+        return;
+    if (CaptureBackend *backend = Platform::captureBackend())
+        backend->uninitializeThread();
+    threadPreparedByLibrary = false;
+}
+
 int dsv_EnumFormats(dsv_FormatCatalogue *catalogue)
 {
-    dsv_Library &library = dsv_State();
     CaptureBackend *backend = Platform::captureBackend();
-    bool initializedHere = false;
-    if (!library.threadPrepared && backend) {
-        dsv_hr = backend->initializeThread();
-        if (dsv_hr == CaptureStatus::Ok) {
-            library.threadPrepared = true;
-            initializedHere = true;
-        }
-    }
+    const bool preparedHere = !threadPreparedByLibrary && backend && prepareThread(*backend);
     const int code = listFormats(*catalogue);
-    if (initializedHere) {
-        backend->uninitializeThread();
-        library.threadPrepared = false;
-    }
+    if (preparedHere)
+        dsv_UnprepareThread();
     return code;
 }
 
@@ -204,7 +219,7 @@ bool findUvcCamera(int index, const char *name)
     catalogue->nameFilter = name;
     const int code = dsv_EnumFormats(catalogue.get());
     Log::printf("findUvcCamera %d \n", code);
-    return code == 0;
+    return code == DSV_LIST_OK;
 }
 
 int dsv_ListIntoCurrentCatalogue(int index, const char *name)
@@ -243,7 +258,10 @@ int GetMjpgHD(const char *name, std::vector<RESOLUTION_LIST> &list)
     const int defaultFps = config.defaultFps;
     const bool configured = defaultWidth != 0 && defaultHeight != 0;
 
-    int chosen = -1;
+    // The last candidate of each rule wins.
+    int configuredChoice = -1;
+    int hdChoice = -1;
+    int firstMjpg = -1;
     for (int pin = 0; pin < catalogue.pinCount; ++pin) {
         const dsv_PinFormats &formats = catalogue.pins[pin];
         dsv_LogPin(pin, formats);
@@ -253,13 +271,29 @@ int GetMjpgHD(const char *name, std::vector<RESOLUTION_LIST> &list)
             const bool mjpg = std::strcmp(entry.name, "MJPG") == 0;
             if (mjpg || std::strcmp(entry.name, "H264") == 0)
                 list.push_back({position, entry.width, entry.height, fps, entry.name});
-            const bool candidate = configured
-                ? entry.width == defaultWidth && entry.height == defaultHeight && fps == defaultFps
-                    && mjpg
-                : entry.width == 1920 && entry.height == 1080 && fps == 30 && mjpg;
-            if (candidate)
-                chosen = position;
+            if (!mjpg)
+                continue;
+            if (firstMjpg == -1)
+                firstMjpg = position;
+            if (entry.width == defaultWidth && entry.height == defaultHeight && fps == defaultFps)
+                configuredChoice = position;
+            if (entry.width == 1920 && entry.height == 1080 && fps == 30)
+                hdChoice = position;
         }
+    }
+
+    // A default the camera does not offer would fail every open for good; fall back to the
+    // usual one, and then to any MJPG mode, so that the camera still connects.
+    int chosen = configured ? configuredChoice : hdChoice;
+    if (chosen == -1 && configured) {
+        Log::printf("GetMjpgHD: default %dx%d at %d fps MJPG not offered, trying 1920x1080 at 30\n",
+            defaultWidth, defaultHeight, defaultFps);
+        chosen = hdChoice;
+    }
+    if (chosen == -1 && firstMjpg != -1) {
+        Log::printf(
+            "GetMjpgHD: 1920x1080 at 30 fps MJPG not offered, taking the first MJPG entry\n");
+        chosen = firstMjpg;
     }
     Log::printf("---GetMjpgHD %d---\n", chosen);
     return chosen;

@@ -45,6 +45,13 @@ bool slotOpen(int slot)
     return validSlot(slot) && dsv_State().devices[slot].active != 0;
 }
 
+bool anySlotOpen()
+{
+    const dsv_Library &library = dsv_State();
+    return std::any_of(std::begin(library.devices), std::end(library.devices),
+        [](const dsv_Device &device) { return device.active != 0; });
+}
+
 std::string numbered(const char *format, int slot)
 {
     char name[32];
@@ -80,7 +87,7 @@ int openControl(int slot, dsv_Device &device)
     dsv_Library &library = dsv_State();
     CaptureBackend *backend = Platform::captureBackend();
     if (!backend || backend->createGraph(device.graph) != CaptureStatus::Ok || !device.graph)
-        return 3;
+        return DSV_OPEN_NO_GRAPH;
 
     DeviceMatch match;
     if (const int code
@@ -89,7 +96,7 @@ int openControl(int slot, dsv_Device &device)
     if (match.device) {
         if (device.graph->addCaptureFilter(match.device, numbered("Video Capture %d", slot))
             != CaptureStatus::Ok)
-            return 7;
+            return DSV_OPEN_ADD_CAPTURE_FILTER;
         device.captureFilter = match.device;
         device.deviceNumber = match.number;
         std::snprintf(
@@ -99,20 +106,25 @@ int openControl(int slot, dsv_Device &device)
     }
     if (library.deviceCount == -1)
         library.deviceCount = match.qualifying;
-    if (library.deviceCount == 0)
-        return 8;
+    if (library.deviceCount == 0) {
+        // Only the last close makes the count unknown again; with no slot open there will be
+        // none, and every later open would end here even with the camera back.
+        if (!anySlotOpen())
+            library.deviceCount = -1;
+        return DSV_OPEN_NO_CAPTURE_DEVICE;
+    }
     if (!match.device)
-        return 9;
+        return DSV_OPEN_NO_MATCH;
 
     if (device.graph->attachCaptureBuilder() != CaptureStatus::Ok)
-        return 10;
+        return DSV_OPEN_CAPTURE_BUILDER;
     const int capturePin = dsv_GetPin(*device.captureFilter, 1);
     if (device.graph->addGrabber(numbered("Grabber %d", slot)) != CaptureStatus::Ok)
-        return 15;
+        return DSV_OPEN_ADD_GRABBER;
     if (device.graph->connectGrabber(capturePin) != CaptureStatus::Ok)
-        return 16;
+        return DSV_OPEN_CONNECT_GRABBER;
     fillSupportTable(device);
-    return 0;
+    return DSV_OPEN_OK;
 }
 
 int openStreamAttempt(int slot, dsv_Device &device)
@@ -122,7 +134,7 @@ int openStreamAttempt(int slot, dsv_Device &device)
     const int capturePin = device.captureFilter ? dsv_GetPin(*device.captureFilter, 1) : -1;
     if (capturePin < 0
         || device.captureFilter->streamConfig(capturePin, config) != CaptureStatus::Ok || !config)
-        return 11;
+        return DSV_OPEN_NO_STREAM_CONFIG;
     VideoFormat format;
     config->getFormat(format);
 
@@ -150,19 +162,19 @@ int openStreamAttempt(int slot, dsv_Device &device)
     dsv_FormatName(device.nativeSubtype, device.nativeSubtypeName, sizeof device.nativeSubtypeName);
 
     if (config->setFormat(format) != CaptureStatus::Ok)
-        return 12;
+        return DSV_OPEN_SET_FORMAT;
     config.reset();
 
     if (device.graph->sampleGrabber(device.sampleGrabber) != CaptureStatus::Ok
         || !device.sampleGrabber)
-        return 13;
+        return DSV_OPEN_NO_SAMPLE_GRABBER;
     SampleGrabber &grabber = *device.sampleGrabber;
     if (grabber.setMediaType(device.outputSubtype) != CaptureStatus::Ok)
-        return 14;
+        return DSV_OPEN_SET_MEDIA_TYPE;
     if (grabber.setBufferSamples(false) != CaptureStatus::Ok)
-        return 17;
+        return DSV_OPEN_SET_BUFFER_SAMPLES;
     if (grabber.setOneShot(false) != CaptureStatus::Ok)
-        return 18;
+        return DSV_OPEN_SET_ONE_SHOT;
 
     {
         std::lock_guard<std::mutex> lock(device.mutex);
@@ -181,24 +193,25 @@ int openStreamAttempt(int slot, dsv_Device &device)
         device.storedSampleTime = 0.0;
     }
     if (grabber.setCallback(device.callback.get(), bufferCallback) != CaptureStatus::Ok)
-        return 19;
+        return DSV_OPEN_SET_CALLBACK;
 
     if (device.graph->mediaEvent(device.mediaEvent) != CaptureStatus::Ok || !device.mediaEvent)
-        return 20;
+        return DSV_OPEN_NO_MEDIA_EVENT;
     if (device.graph->mediaControl(device.mediaControl) != CaptureStatus::Ok
         || !device.mediaControl)
-        return 21;
+        return DSV_OPEN_NO_MEDIA_CONTROL;
     const int32_t run = device.mediaControl->run();
     device.mediaControl.reset();
     if (run != CaptureStatus::Ok)
-        return 22;
+        return DSV_OPEN_RUN;
 
     long eventCode = 0;
-    dsv_hr = device.mediaEvent->waitForCompletion(startUpWaitMs, eventCode);
-    Log::printf("dsv_OpenStream dsv_hr:%x, evCode: %d\n", static_cast<unsigned>(dsv_hr.load()),
+    const int32_t completion = device.mediaEvent->waitForCompletion(startUpWaitMs, eventCode);
+    dsv_hr = completion;
+    Log::printf("dsv_OpenStream dsv_hr:%x, evCode: %d\n", static_cast<unsigned>(completion),
         static_cast<int>(eventCode));
-    if (dsv_hr == CaptureStatus::Abort)
-        return 23;
+    if (completion == CaptureStatus::Abort)
+        return DSV_OPEN_START_TIMED_OUT;
 
     Clock &clock = Platform::clock();
     const uint32_t start = clock.tickCount();
@@ -206,10 +219,10 @@ int openStreamAttempt(int slot, dsv_Device &device)
         {
             std::lock_guard<std::mutex> lock(device.mutex);
             if (device.frameSize != 0)
-                return 0;
+                return DSV_OPEN_OK;
         }
         if (clock.tickCount() - start > startUpWaitMs)
-            return 24;
+            return DSV_OPEN_NO_FRAME;
         clock.sleep(firstFramePollMs);
     }
 }
@@ -239,12 +252,12 @@ void dsv_OpenControl(int slot)
     device.deviceNumber = -1;
     const int code = openControl(slot, device);
     Log::printf("fin error(%d) retry(%d)\n", code, streamOpenAttempts);
-    if (code == 0)
+    if (code == DSV_OPEN_OK)
         device.active = 1;
     else
         dsv_ReleaseAll(slot);
     device.lastError = code;
-    if (code != 0)
+    if (code != DSV_OPEN_OK)
         Log::printf("uvc control open fail! error(%d) \n", code);
     else
         Log::printf("uvc control open success! \n");
@@ -260,18 +273,19 @@ void dsv_OpenStream(int slot)
     for (;;) {
         code = openStreamAttempt(slot, device);
         Log::printf("fin error(%d) retry(%d)\n", code, attemptsLeft);
-        if (code == 0) {
+        if (code == DSV_OPEN_OK) {
             device.active = 1;
             break;
         }
-        const bool retryable = code >= 22 && code <= 24;
+        const bool retryable
+            = code == DSV_OPEN_RUN || code == DSV_OPEN_START_TIMED_OUT || code == DSV_OPEN_NO_FRAME;
         if (!retryable || --attemptsLeft <= 0)
             break;
     }
     // After a final failure the slot stays active with its graph; its close releases them. The
     // slot's mutex is not a handle here, so that close neither waits on nor frees a closed one.
     device.lastError = code;
-    if (code != 0)
+    if (code != DSV_OPEN_OK)
         Log::printf("uvc stream open fail! error(%d) \n", code);
     else
         Log::printf("uvc stream open success! \n");
@@ -296,43 +310,39 @@ int DSV_GetEvent(int slot)
 int DSV_Stop(int slot)
 {
     if (!slotOpen(slot))
-        return 1;
+        return DSV_STOP_BAD_SLOT;
     dsv_Device &device = dsv_State().devices[slot];
     std::shared_ptr<MediaControl> control;
     if (!device.graph || device.graph->mediaControl(control) != CaptureStatus::Ok || !control)
-        return 2;
+        return DSV_STOP_NO_MEDIA_CONTROL;
     control->stop();
     control.reset();
     // A stream open that failed before it had the event service leaves nothing to wait on.
     long eventCode = 0;
-    dsv_hr = device.mediaEvent ? device.mediaEvent->waitForCompletion(stopWaitMs, eventCode)
-                               : CaptureStatus::Ok;
-    Log::printf("DSV_Stop dsv_hr:%x, evCode: %d\n", static_cast<unsigned>(dsv_hr.load()),
+    const int32_t completion = device.mediaEvent
+        ? device.mediaEvent->waitForCompletion(stopWaitMs, eventCode)
+        : CaptureStatus::Ok;
+    dsv_hr = completion;
+    Log::printf("DSV_Stop dsv_hr:%x, evCode: %d\n", static_cast<unsigned>(completion),
         static_cast<int>(eventCode));
-    return dsv_hr == CaptureStatus::Abort ? 3 : 0;
+    return completion == CaptureStatus::Abort ? DSV_STOP_TIMED_OUT : DSV_STOP_OK;
 }
 
 int DSV_Close(int slot)
 {
     Log::printf("DSV_Close num: %d\n", slot);
     if (!slotOpen(slot))
-        return 1;
-    if (DSV_Stop(slot) != 0)
-        return 2;
+        return DSV_CLOSE_BAD_SLOT;
+    if (DSV_Stop(slot) != DSV_STOP_OK)
+        return DSV_CLOSE_STOP_FAILED;
     dsv_Library &library = dsv_State();
     dsv_ReleaseAll(slot);
     library.devices[slot].active = 0;
-    const bool anyOpen = std::any_of(std::begin(library.devices), std::end(library.devices),
-        [](const dsv_Device &device) { return device.active != 0; });
-    if (!anyOpen) {
-        if (library.threadPrepared) {
-            if (CaptureBackend *backend = Platform::captureBackend())
-                backend->uninitializeThread();
-            library.threadPrepared = false;
-        }
+    if (!anySlotOpen()) {
+        dsv_UnprepareThread();
         library.deviceCount = -1;
     }
-    return 0;
+    return DSV_CLOSE_OK;
 }
 
 void dsv_ReleaseAll(int slot)
@@ -376,4 +386,25 @@ int dsv_NewFrameCount(int slot)
     dsv_Device &device = dsv_State().devices[slot];
     std::lock_guard<std::mutex> lock(device.mutex);
     return device.storedFrameNumber - device.frameNumberConsumed;
+}
+
+void dsv_ResetForTests()
+{
+    dsv_Library &library = dsv_State();
+    for (int slot = 0; slot < DSV_MAX_DEVICES; ++slot) {
+        if (library.devices[slot].active && DSV_Close(slot) != DSV_CLOSE_OK)
+            dsv_ReleaseAll(slot);
+        library.devices[slot].reset();
+    }
+    // What a failed open left behind, as the last close would have undone it.
+    dsv_UnprepareThread();
+    library.deviceCount = -1;
+    for (std::atomic<bool> &inUse : library.deviceInUse)
+        inUse = false;
+    library.pinId = 0;
+    library.defaultWidth = 640;
+    library.defaultHeight = 480;
+    library.defaultFrameRate = 30.0;
+    library.currentCatalogue.reset();
+    dsv_hr = 0;
 }

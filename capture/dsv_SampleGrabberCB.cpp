@@ -27,6 +27,7 @@ void dsv_SampleGrabberCB::reset()
     m_clockBase = 0;
     m_lastLateness = 0;
     m_skipCount = 0;
+    m_takeNext = false;
 }
 
 int32_t dsv_SampleGrabberCB::BufferCB(double sampleTime, uint8_t *buffer, long length)
@@ -47,17 +48,23 @@ int32_t dsv_SampleGrabberCB::BufferCB(double sampleTime, uint8_t *buffer, long l
         = static_cast<int32_t>(now - static_cast<uint32_t>(m_clockBase) - sampleMs);
 
     if (device.nativeSubtype == MEDIASUBTYPE_H264) {
-        if (static_cast<int64_t>(lateness)
-            > static_cast<int64_t>(m_lastLateness) + latenessJumpMs) {
-            Log::printf("Skip Frame!! currentDiffer(%ld) differ(%ld) \n",
-                static_cast<long>(m_lastLateness), static_cast<long>(lateness));
-            m_skipCount = skipLength;
-            return 0;
-        }
         if (m_skipCount > 0) {
             --m_skipCount;
             return 0;
         }
+        // After a jump and its 20 drops the next sample is kept whatever its lateness: measured
+        // against the old reference, a lasting step (a suspend and resume) would drop every
+        // sample for good and freeze the preview.
+        if (!m_takeNext
+            && static_cast<int64_t>(lateness)
+                > static_cast<int64_t>(m_lastLateness) + latenessJumpMs) {
+            Log::printf("Skip Frame!! currentDiffer(%ld) differ(%ld) \n",
+                static_cast<long>(m_lastLateness), static_cast<long>(lateness));
+            m_skipCount = skipLength;
+            m_takeNext = true;
+            return 0;
+        }
+        m_takeNext = false;
     }
     m_lastLateness = lateness;
 

@@ -1,5 +1,6 @@
 // The grabber callback of one device slot: keeps the newest frame in the slot's one-frame store,
-// and drops H.264 samples that arrive much later than the last one it kept.
+// and drops an H.264 sample that arrives much later than the last one it kept, with the 20 after
+// it; the sample after those is kept and is the new measure of lateness.
 #pragma once
 
 #include "platform/SampleGrabberCallback.h"
@@ -27,4 +28,5 @@ private:
     int32_t m_clockBase = 0; // tick count minus the first sample's time, ms; 0 until then
     int32_t m_lastLateness = 0; // of the last sample kept, ms
     int32_t m_skipCount = 0; // samples still to drop
+    bool m_takeNext = false; // the sample after the drops is kept, late or not
 };

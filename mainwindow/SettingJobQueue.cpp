@@ -94,7 +94,6 @@ const Control *findControl(const Control (&controls)[N], ControlId id)
 }
 
 constexpr auto IdlePoll = std::chrono::milliseconds(100);
-constexpr auto TakeSlice = std::chrono::seconds(1);
 
 } // namespace
 
@@ -142,12 +141,13 @@ void SettingJobQueue::setCamera(UvcCamera *camera)
 {
     Log::printf("\n setCamera \n");
     // One worker at a time: a worker still running is ended first.
-    if (m_worker.joinable()) {
-        m_stopping = true;
-        m_jobAdded.notify_all();
-        m_worker.join();
+    stopWorker();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_running = true;
+        m_ready = false;
+        m_applying = false;
     }
-    m_stopping = false;
     m_camera = camera;
     m_worker = std::thread(&SettingJobQueue::startSettingTask, this);
 }
@@ -159,16 +159,41 @@ void SettingJobQueue::deleteCamera()
         Log::printf("CloseHandle \n");
         // Waiting here, while the camera reference still stands, is what lets the caller release
         // the camera right after: a job being applied finishes, and no other starts.
-        m_stopping = true;
-        m_jobAdded.notify_all();
-        m_worker.join();
+        stopWorker();
     }
     Log::printf("\n deleteCamera A\n");
     discardQueuedJobs();
     Log::printf("\n deleteCamera B\n");
     m_camera = nullptr;
-    m_stopping = false;
     Log::printf("\n deleteCamera E\n");
+}
+
+void SettingJobQueue::stopWorker()
+{
+    if (!m_worker.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_jobAdded.notify_all();
+    m_worker.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopping = false;
+}
+
+bool SettingJobQueue::waitUntilReady(std::chrono::milliseconds bound)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_stateChanged.wait_for(lock, bound, [this] { return m_ready || !m_running; });
+    return m_ready && m_running;
+}
+
+bool SettingJobQueue::waitUntilIdle(std::chrono::milliseconds bound)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_stateChanged.wait_for(
+        lock, bound, [this] { return !m_running || (m_ready && m_jobs.empty() && !m_applying); });
 }
 
 bool SettingJobQueue::shouldEnd() const
@@ -191,23 +216,15 @@ void SettingJobQueue::startSettingTask()
     }
     Log::printf("\n startSettingTask: %d \n", static_cast<int>(queued));
     // Jobs left over from before the stream opened were meant for another camera state.
-    discardQueuedJobs();
-    if (m_camera == nullptr)
-        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.clear();
+        m_ready = m_camera != nullptr;
+    }
+    m_stateChanged.notify_all();
 
-    while (!shouldEnd()) {
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_jobs.empty()) {
-                // Idle poll; a new job or the end of the worker cuts it short.
-                m_jobAdded.wait_for(
-                    lock, IdlePoll, [this] { return !m_jobs.empty() || shouldEnd(); });
-                continue;
-            }
-        }
-        SettingJob job;
-        if (!takeJob(job))
-            continue;
+    SettingJob job;
+    while (m_camera != nullptr && takeJob(job)) {
         switch (static_cast<int32_t>(job.controlId) & 0xFF00) {
         case 0x1000:
             setUVCStandard(job.controlId, job.value, job.force);
@@ -219,20 +236,30 @@ void SettingJobQueue::startSettingTask()
             break;
         }
     }
+
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_running = false;
+        m_ready = false;
+        m_applying = false;
+    }
+    m_stateChanged.notify_all();
 }
 
 bool SettingJobQueue::takeJob(SettingJob &job)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (m_jobs.empty()) {
-        if (shouldEnd())
-            return false;
-        m_jobAdded.wait_until(lock, std::chrono::steady_clock::now() + TakeSlice);
-    }
+    m_applying = false;
+    if (m_jobs.empty())
+        m_stateChanged.notify_all();
+    // Idle poll; a new job or the end of the worker cuts it short.
+    while (m_jobs.empty() && !shouldEnd())
+        m_jobAdded.wait_for(lock, IdlePoll);
     if (shouldEnd())
         return false;
     job = m_jobs.front();
     m_jobs.pop_front();
+    m_applying = true;
     return true;
 }
 

@@ -28,9 +28,9 @@ Clock &Platform::clock()
     return clock ? *clock : realClock();
 }
 
-void Platform::setClock(Clock *clock)
+Clock *Platform::setClock(Clock *clock)
 {
-    activeClock.store(clock);
+    return activeClock.exchange(clock);
 }
 
 ExtensionUnitBackend *Platform::extensionUnitBackend()
@@ -38,9 +38,9 @@ ExtensionUnitBackend *Platform::extensionUnitBackend()
     return activeExtensionUnitBackend.load();
 }
 
-void Platform::setExtensionUnitBackend(ExtensionUnitBackend *backend)
+ExtensionUnitBackend *Platform::setExtensionUnitBackend(ExtensionUnitBackend *backend)
 {
-    activeExtensionUnitBackend.store(backend);
+    return activeExtensionUnitBackend.exchange(backend);
 }
 
 CaptureBackend *Platform::captureBackend()
@@ -48,9 +48,9 @@ CaptureBackend *Platform::captureBackend()
     return activeCaptureBackend.load();
 }
 
-void Platform::setCaptureBackend(CaptureBackend *backend)
+CaptureBackend *Platform::setCaptureBackend(CaptureBackend *backend)
 {
-    activeCaptureBackend.store(backend);
+    return activeCaptureBackend.exchange(backend);
 }
 
 VolumeBackend *Platform::volumeBackend()
@@ -58,9 +58,9 @@ VolumeBackend *Platform::volumeBackend()
     return activeVolumeBackend.load();
 }
 
-void Platform::setVolumeBackend(VolumeBackend *backend)
+VolumeBackend *Platform::setVolumeBackend(VolumeBackend *backend)
 {
-    activeVolumeBackend.store(backend);
+    return activeVolumeBackend.exchange(backend);
 }
 
 DisplayInfo &Platform::displayInfo()
@@ -69,7 +69,7 @@ DisplayInfo &Platform::displayInfo()
     return display ? *display : DisplayInfo::unscaled();
 }
 
-void Platform::setDisplayInfo(DisplayInfo *display)
+DisplayInfo *Platform::setDisplayInfo(DisplayInfo *display)
 {
-    activeDisplay.store(display);
+    return activeDisplay.exchange(display);
 }

@@ -194,7 +194,7 @@ uint16_t UVCXUCommand::getCameraSatatus()
     return status;
 }
 
-bool UVCXUCommand::getSerialNumber(char *buffer)
+bool UVCXUCommand::getSerialNumber(char (&buffer)[TextSize])
 {
     XuRequest request = makeRequest(SerialNumberSelector, ReadFlags, TextSize, buffer);
     logFieldText(buffer, TextSize);
@@ -202,14 +202,14 @@ bool UVCXUCommand::getSerialNumber(char *buffer)
     return sendRequestDirectly(request);
 }
 
-bool UVCXUCommand::getFwVersion(char *buffer)
+bool UVCXUCommand::getFwVersion(char (&buffer)[TextSize])
 {
     XuRequest request = makeRequest(FwVersionSelector, ReadFlags, TextSize, buffer);
     logFieldText(buffer, TextSize);
     return sendRequestDirectly(request);
 }
 
-bool UVCXUCommand::getCameraInfo(uint8_t *buffer)
+bool UVCXUCommand::getCameraInfo(uint8_t (&buffer)[CameraInfoSize])
 {
     XuRequest request = makeRequest(CameraInfoSelector, ReadFlags, CameraInfoSize, buffer);
     logFieldText(buffer, CameraInfoSize);
@@ -277,10 +277,10 @@ bool UVCXUCommand::setStorageMode(uint8_t mode, uint32_t value)
     return sendRequestDirectly(request);
 }
 
-bool UVCXUCommand::setFwHash(const char *digest)
+bool UVCXUCommand::setFwHash(const char (&digest)[FwHashSize])
 {
     uint8_t payload[FwHashSize];
-    std::memcpy(payload, digest, FwHashSize);
+    std::memcpy(payload, digest, sizeof payload);
     XuRequest request = makeRequest(FwHashSelector, WriteFlags, FwHashSize, payload);
     logFieldText(digest, FwHashSize);
     logHexDump(payload, HashDumpSize);

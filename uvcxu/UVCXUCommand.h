@@ -48,11 +48,11 @@ public:
     // The camera's firmware-update state; 0xFFFF when disabled or failed.
     uint16_t getCameraSatatus();
 
-    // Block reads into the caller's buffer of TextSize or CameraInfoSize bytes; the buffer is
-    // left untouched when the channel is disabled.
-    bool getSerialNumber(char *buffer);
-    bool getFwVersion(char *buffer);
-    bool getCameraInfo(uint8_t *buffer);
+    // Block reads into the caller's buffer, whose size the type carries; the buffer is left
+    // untouched when the channel is disabled.
+    bool getSerialNumber(char (&buffer)[TextSize]);
+    bool getFwVersion(char (&buffer)[TextSize]);
+    bool getCameraInfo(uint8_t (&buffer)[CameraInfoSize]);
 
     // One-byte writes; the integer ones send the value's low byte.
     bool setHdr(bool on);
@@ -67,8 +67,8 @@ public:
 
     // Mode 1 with the image size switches the camera to mass storage, mode 0 with 0 back.
     bool setStorageMode(uint8_t mode, uint32_t value);
-    // digest: FwHashSize bytes, the 64 hexadecimal digest characters followed by zeros.
-    bool setFwHash(const char *digest);
+    // digest: the 64 hexadecimal digest characters followed by zeros.
+    bool setFwHash(const char (&digest)[FwHashSize]);
 
 private:
     UVCXUCommand();

@@ -89,3 +89,9 @@ void EmulatedCamera::restoreDefaults()
     m_video->restoreDefaults();
     m_extensionUnit->restoreDefaults();
 }
+
+void EmulatedCamera::setRecording(bool recording)
+{
+    m_video->setRecording(recording);
+    m_extensionUnit->setRecording(recording);
+}

@@ -54,6 +54,9 @@ public:
     // Any thread. Every standard and vendor setting back to its default.
     void restoreDefaults();
 
+    // Any thread. Whether its functions record what they receive (they do from the start).
+    void setRecording(bool recording);
+
     EmulatedVideo &video() { return *m_video; }
     EmulatedExtensionUnit &extensionUnit() { return *m_extensionUnit; }
 

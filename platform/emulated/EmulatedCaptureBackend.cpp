@@ -37,6 +37,11 @@ void EmulatedCaptureBackend::uninitializeThread()
         --threadPreparations;
 }
 
+bool EmulatedCaptureBackend::threadPrepared() const
+{
+    return threadPreparations > 0;
+}
+
 int32_t EmulatedCaptureBackend::createDeviceList(std::unique_ptr<CaptureDeviceList> &list)
 {
     if (const int32_t fault = m_faults.check(Step::CreateDeviceList))

@@ -25,6 +25,8 @@ public:
 
     int32_t initializeThread() override;
     void uninitializeThread() override;
+    // Any thread, for tests: whether the calling thread is prepared for capture calls.
+    bool threadPrepared() const;
     int32_t createDeviceList(std::unique_ptr<CaptureDeviceList> &list) override;
     int32_t createGraph(std::shared_ptr<CaptureGraph> &graph) override;
 

@@ -123,6 +123,12 @@ std::vector<EmulatedExtensionUnit::Request> EmulatedExtensionUnit::requests() co
     return m_requests;
 }
 
+void EmulatedExtensionUnit::setRecording(bool recording)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_recording = recording;
+}
+
 int32_t EmulatedExtensionUnit::stepStatus(Step step, uint32_t openedIn)
 {
     if (const int32_t fault = m_faults.check(step))
@@ -149,14 +155,16 @@ int32_t EmulatedExtensionUnit::request(
         std::lock_guard<std::mutex> lock(m_mutex);
         if (status == 0)
             status = answer(property, data, length, aftermath);
-        Request received;
-        received.selector = property.id;
-        received.write = (property.flags & XuPropertyNode::TypeSet) != 0;
-        received.length = length;
-        if (status == 0)
-            received.bytes.assign(data, data + length);
-        received.status = status;
-        m_requests.push_back(std::move(received));
+        if (m_recording) {
+            Request received;
+            received.selector = property.id;
+            received.write = (property.flags & XuPropertyNode::TypeSet) != 0;
+            received.length = length;
+            if (status == 0)
+                received.bytes.assign(data, data + length);
+            received.status = status;
+            m_requests.push_back(std::move(received));
+        }
     }
     // The request completes before the camera restarts or re-enumerates; outside the lock,
     // because a restart reaches this unit again and tells the bus's observers.

@@ -87,8 +87,11 @@ public:
     // Any thread. For tests: from now on step fails with status; status 0 heals it.
     void failStep(Step step, int32_t status);
 
-    // Any thread. For tests: every request received so far, in order.
+    // Any thread. For tests: every request received while recording, in order.
     std::vector<Request> requests() const;
+    // Any thread. Whether requests are recorded (from the start, for tests); a camera that runs
+    // for hours (the demo, whose status poll asks once a second) keeps no records.
+    void setRecording(bool recording);
 
     // The mass-storage mode and the firmware-update exchange.
     EmulatedMassStorage &massStorage() { return *m_massStorage; }
@@ -118,6 +121,7 @@ private:
     State m_state;
     bool m_nodePresent = true;
     EmulatedFaults<Step> m_faults;
+    bool m_recording = true;
     std::vector<Request> m_requests;
     const std::unique_ptr<EmulatedMassStorage> m_massStorage;
 };

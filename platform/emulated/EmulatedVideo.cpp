@@ -157,7 +157,8 @@ int32_t EmulatedVideo::get(int property, int32_t &value, int32_t &flags) const
 int32_t EmulatedVideo::set(int property, int32_t value, int32_t flags)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_controlWrites.push_back({property, value, flags});
+    if (m_recording)
+        m_controlWrites.push_back({property, value, flags});
     if (!validProperty(property) || !m_controls[property].supported)
         return CaptureStatus::NotFound;
     Control &control = m_controls[property];
@@ -202,7 +203,8 @@ void EmulatedVideo::setPowerLineSettable(bool settable)
 int32_t EmulatedVideo::setPowerLine(const KSPROPERTY_VIDEOPROCAMP_S2 &record)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_powerLineWrites.push_back(record);
+    if (m_recording)
+        m_powerLineWrites.push_back(record);
     if (!m_powerLineSettable)
         return CaptureStatus::NotFound;
     if (record.Value1 < 1 || record.Value1 > 2)
@@ -215,6 +217,12 @@ std::vector<KSPROPERTY_VIDEOPROCAMP_S2> EmulatedVideo::powerLineWrites() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_powerLineWrites;
+}
+
+void EmulatedVideo::setRecording(bool recording)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_recording = recording;
 }
 
 void EmulatedVideo::restoreDefaults()

@@ -76,6 +76,7 @@ public:
     int32_t set(int property, int32_t value, int32_t flags);
     // Any thread. A test's property whose range query fails from now on (or works again).
     void setRangeFails(int property, bool fails);
+    // Any thread. Every control write received while recording, in order.
     std::vector<ControlWrite> controlWrites() const;
 
     // Any thread. The power-line frequency (1 = 50 Hz, 2 = 60 Hz).
@@ -84,7 +85,12 @@ public:
     // A test's camera whose power-line property can be read but not set.
     void setPowerLineSettable(bool settable);
     int32_t setPowerLine(const KSPROPERTY_VIDEOPROCAMP_S2 &record);
+    // Any thread. Every power-line write received while recording, in order.
     std::vector<KSPROPERTY_VIDEOPROCAMP_S2> powerLineWrites() const;
+
+    // Any thread. Whether writes are recorded (from the start, for tests); a camera that runs
+    // for hours (the demo) keeps no records.
+    void setRecording(bool recording);
 
     // Any thread. Every standard control and the power-line value back to their defaults.
     void restoreDefaults();
@@ -120,6 +126,7 @@ private:
     std::vector<Pin> m_pins;
     std::vector<VideoFormat> m_currentFormats;
     std::array<Control, PropertyCount> m_controls;
+    bool m_recording = true;
     std::vector<ControlWrite> m_controlWrites;
     int32_t m_powerLine = 2;
     bool m_powerLineSettable = true;

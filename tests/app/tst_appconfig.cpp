@@ -10,7 +10,7 @@ class tst_AppConfig : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void readIniFile_data();
     void readIniFile();
     void deviceName_data();
@@ -72,14 +72,15 @@ void tst_AppConfig::readIniFile()
 
 void tst_AppConfig::deviceName_data()
 {
-    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("name"); // null: no name at all
     QTest::addColumn<QByteArray>("stored");
 
     const QByteArray longest(49, 'N');
     QTest::addRow("camera name") << QByteArray("KORA-ZT51MV") << QByteArray("KORA-ZT51MV");
     QTest::addRow("49 characters whole") << longest << longest;
     QTest::addRow("longer is cut") << QByteArray(80, 'N') << longest;
-    QTest::addRow("empty") << QByteArray() << QByteArray();
+    QTest::addRow("empty") << QByteArray("") << QByteArray();
+    QTest::addRow("none") << QByteArray() << QByteArray();
 }
 
 void tst_AppConfig::deviceName()
@@ -88,7 +89,8 @@ void tst_AppConfig::deviceName()
     QFETCH(QByteArray, stored);
 
     AppConfig &config = AppConfig::instance();
-    config.setDeviceName(name.constData());
+    config.setDeviceName("an earlier name");
+    config.setDeviceName(name.isNull() ? nullptr : name.constData());
     QCOMPARE(QByteArray(config.deviceName), stored);
 }
 

@@ -1,13 +1,11 @@
-// Test fixture for the capture library: a virtual clock, a bus with the KORA-ZT51MV from the
-// model profile, and the emulated capture backend in stepped mode, all installed as the active
-// platform; the configured device name is the camera's. Going away it closes every open slot
-// and puts the library's process-wide state back as a fresh process has it.
+// Test fixture for the capture library: an emulated machine on a virtual clock (its camera the
+// model's, its streams stepped by the test) with every backend installed, and the camera's name
+// configured as the device name. Going away it resets the capture library and the stream state
+// to those of a fresh process, and the machine puts back the platform it replaced.
 #pragma once
 
 #include "platform/VirtualClock.h"
-#include "platform/emulated/EmulatedBus.h"
-#include "platform/emulated/EmulatedCamera.h"
-#include "platform/emulated/EmulatedCaptureBackend.h"
+#include "platform/emulated/EmulatedMachine.h"
 #include "platform/emulated/EmulatedVideo.h"
 
 #include <memory>
@@ -21,7 +19,6 @@ public:
     CaptureFixture(const CaptureFixture &) = delete;
     CaptureFixture &operator=(const CaptureFixture &) = delete;
 
-    static EmulatedCamera::Identity koraIdentity();
     // A camera that is not on the bus, for the backend's other devices.
     std::shared_ptr<EmulatedCamera> makeCamera(const std::string &friendlyName);
 
@@ -32,8 +29,10 @@ public:
     EmulatedVideo &video() { return camera->video(); }
     EmulatedCaptureFaults &faults() { return backend.faults(); }
 
-    VirtualClock clock;
-    EmulatedBus bus;
-    std::shared_ptr<EmulatedCamera> camera;
-    EmulatedCaptureBackend backend;
+    EmulatedMachine machine;
+    // The machine's parts, by the names the capture tests use.
+    VirtualClock &clock;
+    EmulatedBus &bus;
+    const std::shared_ptr<EmulatedCamera> camera;
+    EmulatedCaptureBackend &backend;
 };

@@ -41,13 +41,16 @@ class tst_CaptureGraph : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void openSucceeds();
     void openFailures_data();
     void openFailures();
     void unmatchedDevice_data();
     void unmatchedDevice();
+    void reopenAfterAnOpenFoundNoCamera_data();
+    void reopenAfterAnOpenFoundNoCamera();
     void retryThenSuccess();
+    void openOnAnOpenCameraClosesTheFirst();
     void closeAfterFinalFailure();
     void h264SkipRule_data();
     void h264SkipRule();
@@ -100,30 +103,33 @@ void tst_CaptureGraph::openFailures_data()
     QTest::addColumn<int>("attempts"); // stream-open attempts; 0 when the device open failed
     QTest::addColumn<int>("elapsedMs"); // at least this much of the clock
 
+    const auto row = [](const char *name, Step step, int status, dsv_OpenResult code, int attempts,
+                         int elapsedMs) {
+        QTest::addRow("%s", name) << int(step) << status << int(code) << attempts << elapsedMs;
+    };
     const int fail = CaptureStatus::Fail;
-    QTest::addRow("graph") << int(Step::CreateGraph) << fail << 3 << 0 << 0;
-    QTest::addRow("device list") << int(Step::CreateDeviceList) << fail << 4 << 0 << 0;
-    QTest::addRow("category") << int(Step::OpenVideoInputCategory) << fail << 5 << 0 << 0;
-    QTest::addRow("display name") << int(Step::DisplayName) << fail << 6 << 0 << 0;
-    QTest::addRow("add capture filter") << int(Step::AddCaptureFilter) << fail << 7 << 0 << 0;
-    QTest::addRow("builder") << int(Step::AttachCaptureBuilder) << fail << 10 << 0 << 0;
-    QTest::addRow("add grabber") << int(Step::AddGrabber) << fail << 15 << 0 << 0;
-    QTest::addRow("connect") << int(Step::ConnectGrabber) << fail << 16 << 0 << 0;
-    QTest::addRow("stream configuration") << int(Step::StreamConfig) << fail << 11 << 1 << 0;
-    QTest::addRow("set format") << int(Step::SetFormat) << fail << 12 << 1 << 0;
-    QTest::addRow("sample grabber") << int(Step::SampleGrabber) << fail << 13 << 1 << 0;
-    QTest::addRow("media type") << int(Step::SetMediaType) << fail << 14 << 1 << 0;
-    QTest::addRow("buffer samples") << int(Step::SetBufferSamples) << fail << 17 << 1 << 0;
-    QTest::addRow("one shot") << int(Step::SetOneShot) << fail << 18 << 1 << 0;
-    QTest::addRow("callback") << int(Step::SetCallback) << fail << 19 << 1 << 0;
-    QTest::addRow("media event") << int(Step::MediaEvent) << fail << 20 << 1 << 0;
-    QTest::addRow("media control") << int(Step::MediaControl) << fail << 21 << 1 << 0;
-    QTest::addRow("run") << int(Step::Run) << fail << 22 << 3 << 0;
-    QTest::addRow("completion times out")
-        << int(Step::WaitForCompletion) << int(CaptureStatus::Abort) << 23 << 3 << 45000;
-    QTest::addRow("completion fails otherwise")
-        << int(Step::WaitForCompletion) << fail << 0 << 1 << 0;
-    QTest::addRow("no frame") << -1 << 0 << 24 << 3 << 45000;
+    row("graph", Step::CreateGraph, fail, DSV_OPEN_NO_GRAPH, 0, 0);
+    row("device list", Step::CreateDeviceList, fail, DSV_OPEN_NO_DEVICE_LIST, 0, 0);
+    row("category", Step::OpenVideoInputCategory, fail, DSV_OPEN_NO_VIDEO_INPUTS, 0, 0);
+    row("display name", Step::DisplayName, fail, DSV_OPEN_NO_DISPLAY_NAME, 0, 0);
+    row("add capture filter", Step::AddCaptureFilter, fail, DSV_OPEN_ADD_CAPTURE_FILTER, 0, 0);
+    row("builder", Step::AttachCaptureBuilder, fail, DSV_OPEN_CAPTURE_BUILDER, 0, 0);
+    row("add grabber", Step::AddGrabber, fail, DSV_OPEN_ADD_GRABBER, 0, 0);
+    row("connect", Step::ConnectGrabber, fail, DSV_OPEN_CONNECT_GRABBER, 0, 0);
+    row("stream configuration", Step::StreamConfig, fail, DSV_OPEN_NO_STREAM_CONFIG, 1, 0);
+    row("set format", Step::SetFormat, fail, DSV_OPEN_SET_FORMAT, 1, 0);
+    row("sample grabber", Step::SampleGrabber, fail, DSV_OPEN_NO_SAMPLE_GRABBER, 1, 0);
+    row("media type", Step::SetMediaType, fail, DSV_OPEN_SET_MEDIA_TYPE, 1, 0);
+    row("buffer samples", Step::SetBufferSamples, fail, DSV_OPEN_SET_BUFFER_SAMPLES, 1, 0);
+    row("one shot", Step::SetOneShot, fail, DSV_OPEN_SET_ONE_SHOT, 1, 0);
+    row("callback", Step::SetCallback, fail, DSV_OPEN_SET_CALLBACK, 1, 0);
+    row("media event", Step::MediaEvent, fail, DSV_OPEN_NO_MEDIA_EVENT, 1, 0);
+    row("media control", Step::MediaControl, fail, DSV_OPEN_NO_MEDIA_CONTROL, 1, 0);
+    row("run", Step::Run, fail, DSV_OPEN_RUN, 3, 0);
+    row("completion times out", Step::WaitForCompletion, CaptureStatus::Abort,
+        DSV_OPEN_START_TIMED_OUT, 3, 45000);
+    row("completion fails otherwise", Step::WaitForCompletion, fail, DSV_OPEN_OK, 1, 0);
+    QTest::addRow("no frame") << -1 << 0 << int(DSV_OPEN_NO_FRAME) << 3 << 45000;
 }
 
 void tst_CaptureGraph::openFailures()
@@ -147,11 +153,11 @@ void tst_CaptureGraph::openFailures()
     const uint32_t elapsed = fixture.clock.tickCount() - start;
 
     QCOMPARE(slotOf(0).lastError, code);
-    if (code == 0) {
+    if (code == DSV_OPEN_OK) {
         QCOMPARE(result, 0);
         return;
     }
-    QCOMPARE(result, attempts == 0 ? -1 : -3);
+    QCOMPARE(result, attempts == 0 ? UvcCamera::DeviceOpenFailed : UvcCamera::OpenFailed);
     const std::string codeText = std::to_string(code);
     if (attempts == 0) {
         QVERIFY(log.contains("fin error(" + codeText + ") retry(3)\n"));
@@ -186,8 +192,11 @@ void tst_CaptureGraph::unmatchedDevice_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("deviceCount");
 
-    QTest::addRow("no qualifying device at all") << "@device:cm:{1}" << 8 << 0;
-    QTest::addRow("qualifying devices, none matched") << "@device:sw:{1}" << 9 << 1;
+    // Counted as none, the count is left unknown for the next open to count afresh.
+    QTest::addRow("no qualifying device at all")
+        << "@device:cm:{1}" << int(DSV_OPEN_NO_CAPTURE_DEVICE) << -1;
+    QTest::addRow("qualifying devices, none matched")
+        << "@device:sw:{1}" << int(DSV_OPEN_NO_MATCH) << 1;
 }
 
 void tst_CaptureGraph::unmatchedDevice()
@@ -202,9 +211,44 @@ void tst_CaptureGraph::unmatchedDevice()
     // The camera goes away between the listing and the open.
     fixture.camera->unplug();
     UvcCamera camera;
-    QCOMPARE(camera.open(0, 3, nullptr, outputNative), -1);
+    QCOMPARE(camera.open(0, 3, nullptr, outputNative), UvcCamera::DeviceOpenFailed);
     QCOMPARE(slotOf(0).lastError, code);
     QCOMPARE(dsv_State().deviceCount.load(), deviceCount);
+}
+
+void tst_CaptureGraph::reopenAfterAnOpenFoundNoCamera_data()
+{
+    QTest::addColumn<bool>("streamedBefore");
+    QTest::addRow("the program's first open") << false;
+    QTest::addRow("after a stream lost its camera") << true;
+}
+
+void tst_CaptureGraph::reopenAfterAnOpenFoundNoCamera()
+{
+    QFETCH(bool, streamedBefore);
+    CaptureFixture fixture;
+    // A capture device that does not qualify, so that without the camera the count is 0.
+    fixture.backend.addOtherDevice("@device:cm:{1}", fixture.makeCamera("Other camera"),
+        EmulatedCaptureBackend::Placement::BeforeCameras);
+    if (streamedBefore) {
+        UvcCamera::listFormats(-1, "KORA-ZT51MV");
+        UvcCamera lost;
+        QCOMPARE(lost.open(0, mjpg640x360at30, nullptr, outputNative), 0);
+        fixture.camera->unplug();
+        QCOMPARE(lost.getEvent(), 1);
+        lost.release();
+        fixture.camera->plugIn();
+    }
+    // The camera is listed, then gone when its slot is opened.
+    UvcCamera::listFormats(-1, "KORA-ZT51MV");
+    fixture.camera->unplug();
+    UvcCamera camera;
+    QCOMPARE(camera.open(0, mjpg640x360at30, nullptr, outputNative), UvcCamera::DeviceOpenFailed);
+    QCOMPARE(slotOf(0).lastError, int(DSV_OPEN_NO_CAPTURE_DEVICE));
+    // Back on the next connection tick: the devices are counted afresh.
+    fixture.camera->plugIn();
+    QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
+    QCOMPARE(dsv_State().deviceCount.load(), 1);
 }
 
 void tst_CaptureGraph::retryThenSuccess()
@@ -220,13 +264,31 @@ void tst_CaptureGraph::retryThenSuccess()
     QCOMPARE(framesReceived(0), 1);
 }
 
+void tst_CaptureGraph::openOnAnOpenCameraClosesTheFirst()
+{
+    CaptureFixture fixture;
+    UvcCamera::listFormats(-1, "KORA-ZT51MV");
+    UvcCamera camera;
+    QCOMPARE(camera.open(0, mjpg640x360at30, nullptr, outputNative), 0);
+    LogCapture log;
+    QCOMPARE(camera.open(0, yuy2At640x480at30, nullptr, outputRgb32), 0);
+    QVERIFY(log.contains("DSV_Close: 0 \n"));
+    QCOMPARE(QByteArray(slotOf(0).nativeSubtypeName), QByteArray("YUY2"));
+    for (int slot = 1; slot < DSV_MAX_DEVICES; ++slot)
+        QVERIFY2(!slotOf(slot).active, qPrintable(QStringLiteral("slot %1").arg(slot)));
+
+    camera.release();
+    QVERIFY(!slotOf(0).active);
+    QCOMPARE(dsv_State().deviceCount.load(), -1);
+}
+
 void tst_CaptureGraph::closeAfterFinalFailure()
 {
     CaptureFixture fixture;
     fixture.faults().fail(Step::WaitForCompletion, CaptureStatus::Abort, 3);
     UvcCamera::listFormats(-1, "KORA-ZT51MV");
     UvcCamera camera;
-    QCOMPARE(camera.open(0, mjpg640x360at30, nullptr, outputNative), -3);
+    QCOMPARE(camera.open(0, mjpg640x360at30, nullptr, outputNative), UvcCamera::OpenFailed);
     // The graph was left running: its frames still land in the store safely.
     const int before = framesReceived(0);
     fixture.video().stepFrames(3);
@@ -258,7 +320,13 @@ void tst_CaptureGraph::h264SkipRule_data()
     jump.append(QVector<int>(21, 100));
     QTest::addRow("one jump, then back") << jump << QVector<int> {21} << 1;
 
-    QTest::addRow("sustained lateness") << QVector<int>(30, 600) << QVector<int> {} << 30;
+    // A lasting step (a suspend and resume): after the 20 the next sample is taken as it is and
+    // its lateness is the new reference.
+    QVector<int> delivered {21, 22, 23, 24, 25, 26, 27, 28, 29};
+    QTest::addRow("lasting step") << QVector<int>(30, 600) << delivered << 1;
+
+    QVector<int> twoSteps = QVector<int>(22, 600) + QVector<int>(22, 1300);
+    QTest::addRow("two lasting steps") << twoSteps << QVector<int> {21, 43} << 2;
 
     QVector<int> edge {500, 1001};
     edge.append(QVector<int>(21, 999));
@@ -408,24 +476,24 @@ void tst_CaptureGraph::unplugStopsFrames()
 void tst_CaptureGraph::stopAndCloseCodes()
 {
     CaptureFixture fixture;
-    QCOMPARE(DSV_Stop(10), 1);
-    QCOMPARE(DSV_Stop(0), 1);
-    QCOMPARE(DSV_Close(0), 1);
+    QCOMPARE(DSV_Stop(10), int(DSV_STOP_BAD_SLOT));
+    QCOMPARE(DSV_Stop(0), int(DSV_STOP_BAD_SLOT));
+    QCOMPARE(DSV_Close(0), int(DSV_CLOSE_BAD_SLOT));
     QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
 
     fixture.faults().fail(Step::MediaControl, CaptureStatus::NoInterface, 2);
-    QCOMPARE(DSV_Stop(0), 2);
-    QCOMPARE(DSV_Close(0), 2);
+    QCOMPARE(DSV_Stop(0), int(DSV_STOP_NO_MEDIA_CONTROL));
+    QCOMPARE(DSV_Close(0), int(DSV_CLOSE_STOP_FAILED));
     QVERIFY(slotOf(0).active);
     QVERIFY(slotOf(0).graph);
 
     LogCapture log;
     fixture.faults().fail(Step::WaitForCompletion, CaptureStatus::Abort, 1);
-    QCOMPARE(DSV_Stop(0), 3);
+    QCOMPARE(DSV_Stop(0), int(DSV_STOP_TIMED_OUT));
     QVERIFY(log.contains("DSV_Stop dsv_hr:80004004, evCode: 0\n"));
-    QCOMPARE(DSV_Stop(0), 0);
+    QCOMPARE(DSV_Stop(0), int(DSV_STOP_OK));
     QVERIFY(log.contains("DSV_Stop dsv_hr:0, evCode: 1\n"));
-    QCOMPARE(DSV_Close(0), 0);
+    QCOMPARE(DSV_Close(0), int(DSV_CLOSE_OK));
 }
 
 void tst_CaptureGraph::lastCloseResetsTheTable()
@@ -434,12 +502,12 @@ void tst_CaptureGraph::lastCloseResetsTheTable()
     QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 0);
     QCOMPARE(fixture.openEntry(mjpg640x360at30, outputNative), 1);
     QCOMPARE(dsv_State().deviceCount.load(), 1);
-    QVERIFY(dsv_State().threadPrepared);
-    QCOMPARE(DSV_Close(0), 0);
+    QVERIFY(dsv_ThreadPrepared());
+    QCOMPARE(DSV_Close(0), int(DSV_CLOSE_OK));
     QCOMPARE(dsv_State().deviceCount.load(), 1);
-    QCOMPARE(DSV_Close(1), 0);
+    QCOMPARE(DSV_Close(1), int(DSV_CLOSE_OK));
     QCOMPARE(dsv_State().deviceCount.load(), -1);
-    QVERIFY(!dsv_State().threadPrepared);
+    QVERIFY(!dsv_ThreadPrepared());
     QVERIFY(!dsv_State().deviceInUse[0]);
 
     // The next open clears the table and counts the devices again.

@@ -7,6 +7,7 @@
 #include "platform/MediaSubtype.h"
 #include "tests/capture/CaptureFixture.h"
 #include "tests/common/LogCapture.h"
+#include "tests/common/ScopedThread.h"
 
 #include <QtTest>
 
@@ -43,11 +44,12 @@ class tst_FormatCatalogue : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void matching_data();
     void matching();
     void onlyTenDevicesAreAsked();
     void noDevice();
+    void listingOnAnotherThreadPreparesThatThread();
     void listingFailures_data();
     void listingFailures();
     void cameraCatalogue();
@@ -57,6 +59,8 @@ private slots:
     void defaultMode_data();
     void defaultMode();
     void lastCandidateWins();
+    void firstMjpgWhenNoDefaultIsOffered_data();
+    void firstMjpgWhenNoDefaultIsOffered();
     void rateOf2997();
 };
 
@@ -70,12 +74,13 @@ void tst_FormatCatalogue::matching_data()
     QTest::addColumn<int>("matched");
     QTest::addColumn<int>("width"); // first entry of the listed device
 
-    QTest::addRow("first of two same-named cameras") << 0 << "KORA-ZT51MV" << -1 << 0 << 0 << 2560;
-    QTest::addRow("second camera by index") << 0 << "" << 1 << 0 << 1 << 320;
-    QTest::addRow("software device qualifies") << 1 << "KORA-ZT51MV" << -1 << 0 << 0 << 320;
-    QTest::addRow("neither marker is not counted") << 2 << "KORA-ZT51MV" << -1 << 0 << 0 << 2560;
-    QTest::addRow("neither marker has no number") << 2 << "" << 1 << 9 << 1 << 0;
-    QTest::addRow("filter is case-sensitive") << 0 << "kora" << -1 << 9 << -1 << 0;
+    const int ok = DSV_LIST_OK, noMatch = DSV_LIST_NO_MATCH;
+    QTest::addRow("first of two same-named cameras") << 0 << "KORA-ZT51MV" << -1 << ok << 0 << 2560;
+    QTest::addRow("second camera by index") << 0 << "" << 1 << ok << 1 << 320;
+    QTest::addRow("software device qualifies") << 1 << "KORA-ZT51MV" << -1 << ok << 0 << 320;
+    QTest::addRow("neither marker is not counted") << 2 << "KORA-ZT51MV" << -1 << ok << 0 << 2560;
+    QTest::addRow("neither marker has no number") << 2 << "" << 1 << noMatch << 1 << 0;
+    QTest::addRow("filter is case-sensitive") << 0 << "kora" << -1 << noMatch << -1 << 0;
 }
 
 void tst_FormatCatalogue::matching()
@@ -88,9 +93,8 @@ void tst_FormatCatalogue::matching()
     QFETCH(int, width);
 
     CaptureFixture fixture;
-    auto other = placement == 0
-        ? std::make_shared<EmulatedCamera>(CaptureFixture::koraIdentity(), fixture.clock)
-        : fixture.makeCamera("Virtual KORA-ZT51MV");
+    auto other = placement == 0 ? fixture.machine.makeCamera(EmulatedMachine::modelIdentity())
+                                : fixture.makeCamera("Virtual KORA-ZT51MV");
     other->video().setPins({mjpgPin(320, 240, {at30})});
     if (placement == 0)
         fixture.bus.attach(other);
@@ -103,7 +107,7 @@ void tst_FormatCatalogue::matching()
     int result = -1;
     const auto catalogue = list(index, filter.isEmpty() ? nullptr : name.constData(), result);
     QCOMPARE(result, code);
-    if (code != 0)
+    if (code != DSV_LIST_OK)
         return;
     QCOMPARE(catalogue->deviceIndex, matched);
     QCOMPARE(catalogue->pinCount, 1);
@@ -118,7 +122,7 @@ void tst_FormatCatalogue::onlyTenDevicesAreAsked()
             fixture.makeCamera("Soft " + std::to_string(i)), Placement::BeforeCameras);
     int code = -1;
     list(-1, "KORA-ZT51MV", code);
-    QCOMPARE(code, 9);
+    QCOMPARE(code, int(DSV_LIST_NO_MATCH));
     QVERIFY(!findUvcCamera(-1, "KORA-ZT51MV"));
 }
 
@@ -129,14 +133,14 @@ void tst_FormatCatalogue::noDevice()
     LogCapture log;
     int code = -1;
     list(-1, "KORA-ZT51MV", code);
-    QCOMPARE(code, 5); // the category is empty
+    QCOMPARE(code, int(DSV_LIST_NO_VIDEO_INPUTS)); // the category is empty
     QVERIFY(!findUvcCamera(-1, "KORA-ZT51MV"));
     QVERIFY(log.contains("findUvcCamera 5 \n"));
 
     fixture.backend.addOtherDevice(
         "@device:sw:{1}", fixture.makeCamera("Other camera"), Placement::AfterCameras);
     list(-1, "KORA-ZT51MV", code);
-    QCOMPARE(code, 9);
+    QCOMPARE(code, int(DSV_LIST_NO_MATCH));
     std::vector<RESOLUTION_LIST> modes;
     QCOMPARE(GetMjpgHD("KORA-ZT51MV", modes), -1);
     QVERIFY(modes.empty());
@@ -147,18 +151,41 @@ void tst_FormatCatalogue::noDevice()
     QVERIFY(log.contains("findUvcCamera 0 \n"));
 }
 
+void tst_FormatCatalogue::listingOnAnotherThreadPreparesThatThread()
+{
+    CaptureFixture fixture;
+    // The opener's thread is prepared by the open and stays so while its slot is open.
+    QCOMPARE(fixture.openEntry(9, 1), 0);
+    const int preparations = fixture.faults().calls(Step::InitializeThread);
+
+    // A connection check lists from another thread: that thread needs its own preparation.
+    bool found = false;
+    ScopedThread([&] { found = findUvcCamera(-1, "KORA-ZT51MV"); }).join();
+    QVERIFY(found);
+    QCOMPARE(fixture.faults().calls(Step::InitializeThread), preparations + 1);
+
+    // Nor does it take the opener's away: the last close undoes it.
+    QVERIFY(fixture.backend.threadPrepared());
+    QCOMPARE(DSV_Close(0), int(DSV_CLOSE_OK));
+    QVERIFY(!fixture.backend.threadPrepared());
+}
+
 void tst_FormatCatalogue::listingFailures_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("code");
 
-    QTest::addRow("device list") << int(Step::CreateDeviceList) << 4;
-    QTest::addRow("video input category") << int(Step::OpenVideoInputCategory) << 5;
-    QTest::addRow("display name") << int(Step::DisplayName) << 6;
-    QTest::addRow("pins") << int(Step::Pins) << 10;
-    QTest::addRow("stream configuration") << int(Step::StreamConfig) << 11;
-    QTest::addRow("capability count") << int(Step::CapabilityCount) << 12;
-    QTest::addRow("frame-rate control") << int(Step::FrameRateControl) << 13;
+    QTest::addRow("device list") << int(Step::CreateDeviceList) << int(DSV_LIST_NO_DEVICE_LIST);
+    QTest::addRow("video input category")
+        << int(Step::OpenVideoInputCategory) << int(DSV_LIST_NO_VIDEO_INPUTS);
+    QTest::addRow("display name") << int(Step::DisplayName) << int(DSV_LIST_NO_DISPLAY_NAME);
+    QTest::addRow("pins") << int(Step::Pins) << int(DSV_LIST_NO_PINS);
+    QTest::addRow("stream configuration")
+        << int(Step::StreamConfig) << int(DSV_LIST_NO_STREAM_CONFIG);
+    QTest::addRow("capability count")
+        << int(Step::CapabilityCount) << int(DSV_LIST_NO_CAPABILITY_COUNT);
+    QTest::addRow("frame-rate control")
+        << int(Step::FrameRateControl) << int(DSV_LIST_NO_VIDEO_CONTROL);
 }
 
 void tst_FormatCatalogue::listingFailures()
@@ -171,7 +198,8 @@ void tst_FormatCatalogue::listingFailures()
     int result = -1;
     list(-1, "KORA-ZT51MV", result);
     QCOMPARE(result, code);
-    QCOMPARE(log.contains("\n\n\nQueryInterface IID_IAMStreamConfig error\n\n\n"), code == 13);
+    QCOMPARE(log.contains("\n\n\nQueryInterface IID_IAMStreamConfig error\n\n\n"),
+        code == DSV_LIST_NO_VIDEO_CONTROL);
 }
 
 void tst_FormatCatalogue::cameraCatalogue()
@@ -221,7 +249,7 @@ void tst_FormatCatalogue::pinLimits()
 
     int code = -1;
     const auto catalogue = list(-1, "KORA-ZT51MV", code);
-    QCOMPARE(code, 0);
+    QCOMPARE(code, int(DSV_LIST_OK));
     QCOMPARE(catalogue->pinCount, 10); // input pin skipped, twelve outputs cut to ten
     QCOMPARE(catalogue->pins[0].entryCount, 100);
     QCOMPARE(catalogue->pins[0].entries[99].width, 160 + 16 * 33);
@@ -273,13 +301,16 @@ void tst_FormatCatalogue::defaultMode_data()
     QTest::addColumn<int>("fps");
     QTest::addColumn<int>("chosen");
 
-    QTest::addRow("no configuration") << 0 << 0 << 0 << 3;
-    QTest::addRow("1280x720 at 30") << 1280 << 720 << 30 << 6;
-    QTest::addRow("640x360 at 5") << 640 << 360 << 5 << 11;
-    QTest::addRow("width only falls back") << 1280 << 0 << 30 << 3;
-    QTest::addRow("height only falls back") << 0 << 720 << 30 << 3;
-    QTest::addRow("YUY2 size is no candidate") << 640 << 480 << 30 << -1;
-    QTest::addRow("rate not offered") << 1920 << 1080 << 60 << -1;
+    QTest::addColumn<bool>("fallback"); // the configured mode is not offered
+
+    QTest::addRow("no configuration") << 0 << 0 << 0 << 3 << false;
+    QTest::addRow("1280x720 at 30") << 1280 << 720 << 30 << 6 << false;
+    QTest::addRow("640x360 at 5") << 640 << 360 << 5 << 11 << false;
+    QTest::addRow("width only") << 1280 << 0 << 30 << 3 << false;
+    QTest::addRow("height only") << 0 << 720 << 30 << 3 << false;
+    QTest::addRow("YUY2 size falls back") << 640 << 480 << 30 << 3 << true;
+    QTest::addRow("rate not offered falls back") << 1920 << 1080 << 60 << 3 << true;
+    QTest::addRow("no rate falls back") << 1280 << 720 << 0 << 3 << true;
 }
 
 void tst_FormatCatalogue::defaultMode()
@@ -288,6 +319,7 @@ void tst_FormatCatalogue::defaultMode()
     QFETCH(int, height);
     QFETCH(int, fps);
     QFETCH(int, chosen);
+    QFETCH(bool, fallback);
     CaptureFixture fixture;
     AppConfig::instance().defaultWidth = width;
     AppConfig::instance().defaultHeight = height;
@@ -296,6 +328,10 @@ void tst_FormatCatalogue::defaultMode()
     std::vector<RESOLUTION_LIST> modes {{9, 1, 1, 1, "kept"}};
     QCOMPARE(GetMjpgHD("KORA-ZT51MV", modes), chosen);
     QVERIFY(log.contains("---GetMjpgHD " + std::to_string(chosen) + "---\n"));
+    const std::string fallbackLine = "GetMjpgHD: default " + std::to_string(width) + "x"
+        + std::to_string(height) + " at " + std::to_string(fps)
+        + " fps MJPG not offered, trying 1920x1080 at 30\n";
+    QCOMPARE(log.contains(fallbackLine), fallback);
 
     // Appended after what was there: MJPG and H264 only, positions within the pin.
     QCOMPARE(modes.size(), size_t(1 + 24));
@@ -321,12 +357,52 @@ void tst_FormatCatalogue::lastCandidateWins()
     QCOMPARE(modes.size(), size_t(3));
 }
 
+void tst_FormatCatalogue::firstMjpgWhenNoDefaultIsOffered_data()
+{
+    QTest::addColumn<bool>("configured"); // a configured default the camera lacks as well
+    QTest::addColumn<bool>("mjpg"); // the camera offers MJPG at all
+    QTest::addColumn<int>("chosen");
+
+    QTest::addRow("no configuration") << false << true << 1;
+    QTest::addRow("configured default missing too") << true << true << 1;
+    QTest::addRow("no MJPG at all") << false << false << -1;
+}
+
+void tst_FormatCatalogue::firstMjpgWhenNoDefaultIsOffered()
+{
+    QFETCH(bool, configured);
+    QFETCH(bool, mjpg);
+    QFETCH(int, chosen);
+    CaptureFixture fixture;
+    const Guid second = mjpg ? MEDIASUBTYPE_MJPG : MEDIASUBTYPE_H264;
+    fixture.video().setPins({{PinDirection::Output,
+        {{MEDIASUBTYPE_H264, 1920, 1080, 16, {at30}}, {second, 1280, 720, 16, {at30, at15}},
+            {second, 640, 360, 16, {at30}}}}});
+    if (configured) {
+        AppConfig::instance().defaultWidth = 800;
+        AppConfig::instance().defaultHeight = 600;
+        AppConfig::instance().defaultFps = 30;
+    }
+    LogCapture log;
+    std::vector<RESOLUTION_LIST> modes;
+    QCOMPARE(GetMjpgHD("KORA-ZT51MV", modes), chosen);
+    QCOMPARE(modes.size(), size_t(4));
+    QCOMPARE(log.contains("GetMjpgHD: default 800x600 at 30 fps MJPG not offered, trying "
+                          "1920x1080 at 30\n"),
+        configured);
+    QCOMPARE(log.contains("GetMjpgHD: 1920x1080 at 30 fps MJPG not offered, taking the first "
+                          "MJPG entry\n"),
+        mjpg);
+    QVERIFY(log.contains("---GetMjpgHD " + std::to_string(chosen) + "---\n"));
+}
+
 void tst_FormatCatalogue::rateOf2997()
 {
     CaptureFixture fixture;
     fixture.video().setPins({mjpgPin(1920, 1080, {333667})});
     std::vector<RESOLUTION_LIST> modes;
-    QCOMPARE(GetMjpgHD("KORA-ZT51MV", modes), -1);
+    // 29.97 frames per second count as 29: no default candidate, so the first MJPG entry.
+    QCOMPARE(GetMjpgHD("KORA-ZT51MV", modes), 0);
     QCOMPARE(modes.size(), size_t(1));
     QCOMPARE(modes[0].fps, 29);
     QVERIFY(std::abs(dsv_State().currentCatalogue->pins[0].entries[0].frameRate - 29.97) < 0.001);

@@ -42,7 +42,7 @@ class tst_UvcStream : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void defaultOpen();
@@ -50,7 +50,8 @@ private slots:
     void chosenMode();
     void requestNotInList();
     void releaseNeverOpened();
-    void noDefaultMode();
+    void withoutTheDefaultModeTheFirstMjpgOpens_data();
+    void withoutTheDefaultModeTheFirstMjpgOpens();
     void openFailsWithoutCamera();
     void baseAnswersZero();
 
@@ -63,16 +64,8 @@ private:
 
 void tst_UvcStream::init()
 {
-    // The stream state is process-wide: every test starts with a mode list and the MJPG mode
-    // type, as after a first connection.
-    {
-        CaptureFixture fixture;
-        useSmallDefault();
-        UvcStream stream;
-        stream.setCallback(nullptr);
-        stream.openAsRgbStream();
-        stream.openAsRgbStream(RESOLUTION_LIST {3, 1920, 1080, 30, "MJPG"});
-    }
+    // The stream state is process-wide: every test starts from a fresh process's.
+    UvcStream::resetForTests();
     m_callback = RecordingCallback();
     UvcStream().setCallback(&m_callback);
 }
@@ -202,18 +195,33 @@ void tst_UvcStream::releaseNeverOpened()
     QCOMPARE(stream.getCamera()->slot(), -1);
 }
 
-void tst_UvcStream::noDefaultMode()
+void tst_UvcStream::withoutTheDefaultModeTheFirstMjpgOpens_data()
 {
+    QTest::addColumn<bool>("mjpg"); // the camera's one format is MJPG, else H264
+    QTest::addColumn<int>("formatId");
+    QTest::addColumn<int>("result");
+
+    QTest::addRow("1280x720 MJPG only") << true << 0 << 0;
+    QTest::addRow("H264 only") << false << -1 << int(UvcCamera::OpenFailed);
+}
+
+void tst_UvcStream::withoutTheDefaultModeTheFirstMjpgOpens()
+{
+    QFETCH(bool, mjpg);
+    QFETCH(int, formatId);
+    QFETCH(int, result);
     CaptureFixture fixture;
-    fixture.video().setPins(
-        {{PinDirection::Output, {{MEDIASUBTYPE_MJPG, 1280, 720, 16, {333333}}}}});
+    fixture.video().setPins({{PinDirection::Output,
+        {{mjpg ? MEDIASUBTYPE_MJPG : MEDIASUBTYPE_H264, 1280, 720, 16, {333333}}}}});
     UvcStream stream;
     LogCapture log;
     stream.openAsRgbStream();
-    QCOMPARE(m_callback.results, std::vector<int> {-3});
-    QVERIFY(log.contains("uvcCamera open pinId(0) formatId(-1) outputType(1)\n"));
-    QVERIFY(log.contains("uvcCamera open failed! \n"));
+    QCOMPARE(m_callback.results, std::vector<int> {result});
+    QVERIFY(log.contains(
+        "uvcCamera open pinId(0) formatId(" + std::to_string(formatId) + ") outputType(1)\n"));
+    QCOMPARE(stream.isOpen(), result >= 0 ? 1 : 0);
     QCOMPARE(stream.getList().size(), size_t(1));
+    stream.release();
 }
 
 void tst_UvcStream::openFailsWithoutCamera()
@@ -222,7 +230,7 @@ void tst_UvcStream::openFailsWithoutCamera()
     fixture.camera->unplug();
     UvcStream stream;
     stream.openAsRgbStream();
-    QCOMPARE(m_callback.results, std::vector<int> {-3});
+    QCOMPARE(m_callback.results, std::vector<int> {UvcCamera::OpenFailed});
     QCOMPARE(stream.isOpen(), 0);
     unsigned char *frame = reinterpret_cast<unsigned char *>(1);
     QCOMPARE(stream.getFrame(&frame), 0);

@@ -1,19 +1,35 @@
-// Test helper: a log sink that keeps everything in memory.
+// Test helper: a log sink that keeps everything in memory, up to a cap.
 #include "tests/common/LogCapture.h"
 
-#include "app/Log.h"
+#include <cstdio>
 
-LogCapture::LogCapture()
+LogCapture::LogCapture(size_t capBytes)
+    : m_capBytes(capBytes)
 {
-    Log::setSink([this](const std::string &text) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_text += text;
-    });
+    m_replaced = Log::setSink([this](const std::string &text) { append(text); });
 }
 
 LogCapture::~LogCapture()
 {
-    Log::setSink({});
+    Log::setSink(std::move(m_replaced));
+    if (m_dropped > 0)
+        std::fprintf(stderr, "LogCapture: %zu bytes past the cap of %zu were not kept\n", m_dropped,
+            m_capBytes);
+}
+
+void LogCapture::append(const std::string &text)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const size_t room = m_capBytes - m_text.size();
+        if (text.size() <= room) {
+            m_text += text;
+        } else {
+            m_text.append(text, 0, room);
+            m_dropped += text.size() - room;
+        }
+    }
+    m_written.notify_all();
 }
 
 std::string LogCapture::text() const
@@ -41,4 +57,45 @@ void LogCapture::clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_text.clear();
+    m_dropped = 0;
+    ++m_clears;
+}
+
+bool LogCapture::waitFor(const std::string &piece, std::chrono::milliseconds bound) const
+{
+    return waitForCount(piece, 1, bound);
+}
+
+bool LogCapture::waitForCount(
+    const std::string &piece, int times, std::chrono::milliseconds bound) const
+{
+    if (piece.empty())
+        return true;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // Each wake-up scans only what arrived since the last one.
+    int found = 0;
+    size_t from = 0;
+    unsigned clears = m_clears;
+    const auto enough = [&] {
+        if (clears != m_clears) {
+            clears = m_clears;
+            found = 0;
+            from = 0;
+        }
+        for (size_t at = m_text.find(piece, from); at != std::string::npos;
+             at = m_text.find(piece, from)) {
+            ++found;
+            from = at + piece.size();
+        }
+        if (m_text.size() + 1 > from + piece.size())
+            from = m_text.size() + 1 - piece.size();
+        return found >= times;
+    };
+    return m_written.wait_for(lock, bound, enough);
+}
+
+size_t LogCapture::dropped() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dropped;
 }

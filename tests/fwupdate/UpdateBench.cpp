@@ -2,8 +2,6 @@
 #include "tests/fwupdate/UpdateBench.h"
 
 #include "app/AppConfig.h"
-#include "app/ModelProfileRecord.h"
-#include "platform/Platform.h"
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedMassStorage.h"
 #include "tests/common/LogCapture.h"
@@ -13,23 +11,17 @@
 #include <fstream>
 
 UpdateBench::UpdateBench()
+    : volumes(machine.volumeBackend())
+    , camera(machine.camera())
+    , m_startTick(clock.tickCount())
 {
-    const ModelProfileRecord profile = getModelProfileData();
-    AppConfig::instance().setDeviceName(profile.deviceName);
-    Platform::setClock(&clock);
-    Platform::setExtensionUnitBackend(&extensionUnits);
-    Platform::setCaptureBackend(&captureDevices);
-    Platform::setVolumeBackend(&volumes);
-
-    const std::string name(
-        profile.deviceName, strnlen(profile.deviceName, sizeof profile.deviceName));
-    camera = std::make_shared<EmulatedCamera>(
-        EmulatedCamera::Identity {name, profile.uvcVid, profile.uvcPid}, clock);
-    bus.attach(camera);
+    AppConfig::instance().setDeviceName(camera->identity().friendlyName.c_str());
     camera->addLeaveObserver([this] { m_deviceLost = true; });
     clock.afterEverySleep([this] {
         if (closeChannelOnDeviceLoss && m_deviceLost.exchange(false))
             UVCXUCommand::instance().setEnableCommand(false);
+        if (clock.tickCount() - m_startTick > m_runBoundMs && !m_ranPastBound.exchange(true))
+            camera->unplug();
     });
 
     LogCapture quiet;
@@ -39,14 +31,8 @@ UpdateBench::UpdateBench()
 
 UpdateBench::~UpdateBench()
 {
-    {
-        LogCapture quiet;
-        UVCXUCommand::instance().setEnableCommand(false);
-    }
-    Platform::setVolumeBackend(nullptr);
-    Platform::setCaptureBackend(nullptr);
-    Platform::setExtensionUnitBackend(nullptr);
-    Platform::setClock(nullptr);
+    LogCapture quiet;
+    UVCXUCommand::instance().setEnableCommand(false);
 }
 
 std::filesystem::path UpdateBench::writeImage(

@@ -6,6 +6,7 @@
 #include "platform/emulated/EmulatedMassStorage.h"
 #include "tests/common/Gate.h"
 #include "tests/common/LogCapture.h"
+#include "tests/common/ScopedThread.h"
 #include "tests/fwupdate/StatusHook.h"
 #include "tests/fwupdate/UpdateBench.h"
 #include "uvcxu/UVCXUCommand.h"
@@ -18,7 +19,6 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -66,7 +66,10 @@ bool inOrder(const std::string &text, const std::vector<std::string> &lines)
     return true;
 }
 
-// Lets another thread wait, in real time and bounded, for the camera to ask for the user's go.
+// Lets the test's thread wait, in real time and bounded, for the camera to ask for the user's go;
+// the wait also ends when the update does without asking. Once the camera has asked, the polling
+// thread waits (bounded) until the test's thread has answered, so the virtual clock stands still
+// while the answer comes in real time.
 class GoRequest
 {
 public:
@@ -75,23 +78,46 @@ public:
         QObject::connect(
             &updater, &UpdateFWbyUsbFunc::waitForUpdateStart, &updater,
             [this] {
-                std::lock_guard<std::mutex> lock(m_mutex);
+                std::unique_lock<std::mutex> lock(m_mutex);
                 m_asked = true;
+                m_changed.notify_all();
+                m_changed.wait_for(lock, RealTimeBound, [this] { return m_answered; });
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &updater, &UpdateFWbyUsbFunc::updateEnd, &updater,
+            [this] {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_ended = true;
                 m_changed.notify_all();
             },
             Qt::DirectConnection);
     }
 
+    // Test's thread. Whether the camera asked.
     bool wait()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_asked; });
+        m_changed.wait_for(lock, RealTimeBound, [this] { return m_asked || m_ended; });
+        return m_asked;
+    }
+
+    // Test's thread, after its answer (the go, a cancel, or none): the camera is polled again.
+    void answered()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answered = true;
+        m_changed.notify_all();
     }
 
 private:
+    static constexpr auto RealTimeBound = std::chrono::seconds(30);
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_asked = false;
+    bool m_ended = false;
+    bool m_answered = false;
 };
 
 } // namespace
@@ -102,7 +128,7 @@ class tst_UpdateFWbyUsbFunc : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -120,6 +146,7 @@ private slots:
     void closingOnceTheCameraFlashesSendsNothing();
     void cancelBeforeRun_data();
     void cancelBeforeRun();
+    void aRunThatNeverEndsIsCut();
 
 private:
     // Runs the update on this thread; checks that it ended with one updateEnd.
@@ -142,7 +169,9 @@ void tst_UpdateFWbyUsbFunc::init()
 
 void tst_UpdateFWbyUsbFunc::cleanup()
 {
+    const bool ranPastBound = m_bench && m_bench->ranPastItsBound();
     m_bench.reset();
+    QVERIFY2(!ranPastBound, "the update was still running after the bench's bound");
 }
 
 int tst_UpdateFWbyUsbFunc::runUpdate(UpdateFWbyUsbFunc &updater, const fs::path &image)
@@ -184,10 +213,11 @@ void tst_UpdateFWbyUsbFunc::wholeUpdate()
 
     LogCapture log;
     int result = 1;
-    std::thread worker([&] { result = updater.run(m_image); });
+    ScopedThread worker([&] { result = updater.run(m_image); });
     // The user's go comes from another thread than the update's own two.
     const bool wasAsked = go.wait();
     const bool sent = wasAsked && updater.startUpdate();
+    go.answered();
     if (!wasAsked)
         updater.cancelUpdate();
     worker.join();
@@ -534,8 +564,12 @@ void tst_UpdateFWbyUsbFunc::destructionEndsARunningUpdate()
 
     LogCapture log;
     UpdateFWbyUsbFunc *raw = updater.get();
-    std::thread worker([raw, this] { raw->run(m_image); });
+    ScopedThread worker([raw, this] { raw->run(m_image); });
     const bool wasAsked = go.wait();
+    // Until the destructor stops it the status poll runs on in virtual time, as long as this
+    // thread takes to get there in real time.
+    m_bench->setRunBound(24 * 3600 * 1000);
+    go.answered();
     // Whatever the camera did, the destructor ends the update and returns after it.
     updater.reset();
     QCOMPARE(ended.load(), 1);
@@ -575,7 +609,7 @@ void tst_UpdateFWbyUsbFunc::closingOnceTheCameraFlashesSendsNothing()
     LogCapture log;
     int outcome = -100;
     UpdateFWbyUsbFunc *raw = updater.get();
-    std::thread worker([raw, &outcome, this] { outcome = raw->run(m_image); });
+    ScopedThread worker([raw, &outcome, this] { outcome = raw->run(m_image); });
     const bool asked = waitingForGo.waitUntilReached();
     const bool sent = asked && updater->startUpdate();
     bool flashing = true;
@@ -626,6 +660,19 @@ void tst_UpdateFWbyUsbFunc::cancelBeforeRun()
     updater.cancelUpdate();
     QCOMPARE(runUpdate(updater, m_image), result);
     QCOMPARE(int(m_bench->requests(StorageModeSelector).size()), switches);
+}
+
+void tst_UpdateFWbyUsbFunc::aRunThatNeverEndsIsCut()
+{
+    UpdateFWbyUsbFunc updater;
+    updater.checkNeedFwUpdate(m_image, "1.00.4", false);
+    // The camera never moves on from the copy: the status poll would go on for ever.
+    m_bench->storage().holdStatus(2);
+    LogCapture log;
+    QCOMPARE(runUpdate(updater, m_image), 1);
+    QVERIFY(m_bench->ranPastItsBound());
+    QVERIFY(log.contains("getCameraSatatus res: 0, 65535 \n"));
+    m_bench.reset();
 }
 
 QTEST_GUILESS_MAIN(tst_UpdateFWbyUsbFunc)

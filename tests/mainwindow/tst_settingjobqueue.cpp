@@ -5,49 +5,37 @@
 #include "capture/dsv.h"
 #include "mainwindow/CameraSettingCache.h"
 #include "mainwindow/SettingJobQueue.h"
-#include "platform/Platform.h"
 #include "platform/emulated/EmulatedExtensionUnit.h"
-#include "platform/emulated/EmulatedExtensionUnitBackend.h"
 #include "tests/capture/CaptureFixture.h"
 #include "tests/common/LogCapture.h"
+#include "tests/common/ScopedThread.h"
 #include "uvcxu/UVCXUCommand.h"
 
 #include <QtTest>
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <thread>
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int mjpg640x360at30 = 9;
-constexpr int waitMs = 20000; // generous: sanitizer builds on a loaded machine
+// Generous: sanitizer builds on a loaded machine. Reached only when something is broken.
+constexpr auto Bound = 20s;
 
 using CacheField = std::atomic<int32_t> CameraSettingCache::*;
 
-// The emulated machine with an open camera, both backends on one bus, the vendor channel on.
-// Waits (bounded, in real time) until done() holds.
-template<typename Done> bool waitUntil(Done done, int ms)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
+// The emulated machine with an open camera, its vendor channel enabled, and the queue's worker
+// started on it by start().
 struct Rig
 {
     CaptureFixture capture;
-    EmulatedExtensionUnitBackend xu {capture.bus};
     UvcCamera camera;
 
     Rig()
     {
-        Platform::setExtensionUnitBackend(&xu);
         LogCapture quiet;
         UvcCamera::listFormats(-1, "KORA-ZT51MV");
         camera.open(0, mjpg640x360at30, nullptr, 1);
@@ -60,92 +48,33 @@ struct Rig
         SettingJobQueue::instance().resumeJobAdding();
         UVCXUCommand::instance().setEnableCommand(false);
         camera.release();
-        Platform::setExtensionUnitBackend(nullptr);
     }
 
-private:
-    size_t m_writesAtStart = 0;
+    // Starts the worker on camera; true once a job added from now on is sure to be applied.
+    bool start(UvcCamera &on)
+    {
+        SettingJobQueue::instance().setCamera(&on);
+        m_writesAtStart = capture.video().controlWrites().size();
+        return SettingJobQueue::instance().waitUntilReady(Bound);
+    }
 
-public:
+    // True once every job added so far has been handled.
+    static bool settle() { return SettingJobQueue::instance().waitUntilIdle(Bound); }
+
     // Camera writes since the worker was started.
     size_t controlWrites() { return capture.video().controlWrites().size() - m_writesAtStart; }
 
-    // Starts the worker on camera and returns (true) once a job added now is sure to be applied.
-    // The worker logs its start before it drops what was queued, so that takes one job applied
-    // after the start line: a probe (sharpness 7) is sent until one is, then a fence (sharpness
-    // 8) that can no longer be dropped is waited for, and the log is cleared. What the log held
-    // by then is in startLog.
-    bool start(UvcCamera &camera, LogCapture &log)
-    {
-        const int started = log.count(" startSettingTask: ");
-        SettingJobQueue &queue = SettingJobQueue::instance();
-        queue.setCamera(&camera);
-        if (!waitUntil([&] { return log.count(" startSettingTask: ") > started; }, waitMs))
-            return false;
+    EmulatedExtensionUnit &unit() { return capture.camera->extensionUnit(); }
 
-        const std::string probeLine
-            = camera.isOpen() ? "ADJ_SHAPNESS set 7 \n" : "ERROR, camera closed \n";
-        bool applied = false;
-        for (int attempt = 0; attempt < 100 && !applied; ++attempt) {
-            const int before = log.count(probeLine);
-            queue.addJob(ControlId::ADJ_SHAPNESS, 7);
-            applied = waitUntil([&] { return log.count(probeLine) > before; }, 100);
-        }
-        // The fence: once its result line is written, it and every probe before it are done.
-        const int closedLines = log.count(probeLine);
-        queue.addJob(ControlId::ADJ_SHAPNESS, 8);
-        const auto fenceDone = [&] {
-            if (!camera.isOpen())
-                return log.count(probeLine) > closedLines;
-            const std::string text = log.text();
-            const size_t fence = text.find("ADJ_SHAPNESS set 8 \n");
-            return fence != std::string::npos
-                && text.find("setValue ADJ_SHAPNESS result:", fence) != std::string::npos;
-        };
-        if (!applied || !waitUntil(fenceDone, waitMs))
-            return false;
-
-        m_writesAtStart = capture.video().controlWrites().size();
-        startLog = log.text();
-        log.clear();
-        return true;
-    }
-
-    std::string startLog;
-
-    // Waits (bounded) until the worker has written value to property: every job queued before
-    // that one has then been handled.
-    bool waitForWrite(int property, int value)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (const auto &write : capture.video().controlWrites()) {
-                if (write.property == property && write.value == value)
-                    return true;
-            }
-            std::this_thread::yield();
-        }
-        return false;
-    }
+private:
+    size_t m_writesAtStart = 0;
 };
-
-// Waits (bounded) until the log holds piece.
-bool waitForLog(const LogCapture &log, const std::string &piece)
-{
-    return waitUntil([&] { return log.contains(piece); }, waitMs);
-}
 
 // Whether first occurs in text, and second after it.
 bool inOrder(const std::string &text, const std::string &first, const std::string &second)
 {
     const size_t at = text.find(first);
     return at != std::string::npos && text.find(second, at + first.size()) != std::string::npos;
-}
-
-// A job that marks the end of what a test queued: hue 177 is used by no other row.
-void queueMarker()
-{
-    SettingJobQueue::instance().addJob(ControlId::ADJ_HUE, 177);
 }
 
 } // namespace
@@ -157,7 +86,7 @@ class tst_SettingJobQueue : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void standardJobs_data();
     void standardJobs();
     void antiFlicker();
@@ -165,8 +94,8 @@ private slots:
     void extensionJobs();
     void cacheTakesFailedValue();
     void burstThenForcedInOrder();
-    void forceMarkIgnoredWhereNotHonoured_data();
-    void forceMarkIgnoredWhereNotHonoured();
+    void forceMarkHonouredWhereTheTableSays_data();
+    void forceMarkHonouredWhereTheTableSays();
     void panTiltUnchangedSendNothing_data();
     void panTiltUnchangedSendNothing();
     void unknownCodesAreDropped_data();
@@ -175,6 +104,7 @@ private slots:
     void jobsBeforeSetCameraAreDiscarded();
     void deleteCameraDiscardsQueuedJobs();
     void closedCameraLosesStandardJobs();
+    void readyAndIdleWithoutAWorker();
     void teardownStress();
 };
 
@@ -256,9 +186,9 @@ void tst_SettingJobQueue::standardJobs()
     (cache.*field) = 12345;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(rig.start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera));
     queue.addJob(id, value);
-    QVERIFY(waitForLog(log, resultLine.toStdString()));
+    QVERIFY(rig.settle());
 
     const auto writes = rig.capture.video().controlWrites();
     QCOMPARE(rig.controlWrites(), size_t(1));
@@ -278,10 +208,9 @@ void tst_SettingJobQueue::antiFlicker()
     Rig rig;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(rig.start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera));
     queue.addJob(ControlId::ADJ_ANTIFLICKER, 1, 1);
-    queueMarker();
-    QVERIFY(rig.waitForWrite(DSV_HUE, 177));
+    QVERIFY(rig.settle());
 
     QCOMPARE(rig.capture.video().powerLine(), 1);
     QCOMPARE(CameraSettingCache::instance().frequency.load(), 1);
@@ -326,12 +255,12 @@ void tst_SettingJobQueue::extensionJobs()
     (cache.*field) = 12345;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(rig.start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera));
     const std::string n = name.toStdString();
     queue.addJob(id, value);
-    QVERIFY(waitForLog(log, n + " res:"));
+    QVERIFY(rig.settle());
 
-    const auto requests = rig.capture.camera->extensionUnit().requests();
+    const auto requests = rig.unit().requests();
     QVERIFY(!requests.empty());
     const auto &request = requests.back();
     QCOMPARE(int(request.selector), selector);
@@ -345,15 +274,13 @@ void tst_SettingJobQueue::extensionJobs()
 void tst_SettingJobQueue::cacheTakesFailedValue()
 {
     Rig rig;
-    rig.capture.camera->extensionUnit().failStep(
-        EmulatedExtensionUnit::Step::Request, EmulatedExtensionUnit::StatusStalled);
+    rig.unit().failStep(EmulatedExtensionUnit::Step::Request, EmulatedExtensionUnit::StatusStalled);
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(rig.start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera));
     queue.addJob(ControlId::HDR, 1);
     queue.addJob(ControlId::ADJ_GAMMA, 999); // outside the range the camera accepts
-    queueMarker();
-    QVERIFY(rig.waitForWrite(DSV_HUE, 177));
+    QVERIFY(rig.settle());
 
     QCOMPARE(CameraSettingCache::instance().hdr.load(), 1);
     QVERIFY(log.contains("HDR res:0\n"));
@@ -366,12 +293,11 @@ void tst_SettingJobQueue::burstThenForcedInOrder()
     Rig rig;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(rig.start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera));
     for (int value = 101; value <= 140; ++value)
         queue.addJob(ControlId::ADJ_BRIGHTNESS, value);
     queue.addJob(ControlId::ADJ_BRIGHTNESS, 140, 1);
-    queueMarker();
-    QVERIFY(rig.waitForWrite(DSV_HUE, 177));
+    QVERIFY(rig.settle());
 
     std::vector<int> brightness;
     for (const auto &write : rig.capture.video().controlWrites()) {
@@ -387,43 +313,57 @@ void tst_SettingJobQueue::burstThenForcedInOrder()
     QVERIFY(log.contains("ADJ_BRIGHTNESS Force \nADJ_BRIGHTNESS set 140 \n"));
 }
 
-void tst_SettingJobQueue::forceMarkIgnoredWhereNotHonoured_data()
+void tst_SettingJobQueue::forceMarkHonouredWhereTheTableSays_data()
 {
     QTest::addColumn<ControlId>("id");
-    QTest::addColumn<int>("value");
     QTest::addColumn<bool>("honoured");
     QTest::addColumn<QString>("name");
 
-    QTest::addRow("exposure switch") << ControlId::EXP_SWITCH << 1 << false << "EXP_SWITCH";
-    QTest::addRow("white balance switch") << ControlId::WB_SWITCH << 1 << false << "WB_SWITCH";
-    QTest::addRow("anti-flicker") << ControlId::ADJ_ANTIFLICKER << 2 << false << "ADJ_ANTIFLICKER";
-    QTest::addRow("auto frame") << ControlId::AUTO_FRAME << 1 << false << "AUTO_FRAME";
-    QTest::addRow("hdr") << ControlId::HDR << 1 << false << "HDR";
-    QTest::addRow("tracking") << ControlId::TRACKING_ACTIVE << 1 << false << "TRACKING_ACTIVE";
-    QTest::addRow("lcd") << ControlId::LCD << 1 << false << "LCD";
-    QTest::addRow("zoom level") << ControlId::AUTO_FRAME_ZOOM_LEVEL << 2 << true
-                                << "AUTO_FRAME_ZOOM_LEVEL";
-    QTest::addRow("sensitivity") << ControlId::AUTO_FRAME_SENSITIVE << 2 << true
-                                 << "AUTO_FRAME_SENSITIVE";
-    QTest::addRow("gain") << ControlId::EXP_GAIN << 2 << true << "EXP_GAIN";
+    // Every control of the control table.
+    const struct
+    {
+        ControlId id;
+        bool honoured;
+        const char *name;
+    } controls[] = {{ControlId::EPTZ_ZOOM, true, "EPTZ_ZOOM"},
+        {ControlId::DSV_PAN, true, "DSV_PAN"}, {ControlId::DSV_TILT, true, "DSV_TILT"},
+        {ControlId::EXP_SWITCH, false, "EXP_SWITCH"}, {ControlId::EXP_GAIN, true, "EXP_GAIN"},
+        {ControlId::EXP_TIME, true, "EXP_TIME"}, {ControlId::WB_SWITCH, false, "WB_SWITCH"},
+        {ControlId::WB_VALUE, true, "WB_VALUE"},
+        {ControlId::ADJ_BRIGHTNESS, true, "ADJ_BRIGHTNESS"},
+        {ControlId::ADJ_CONTRAST, true, "ADJ_CONTRAST"}, {ControlId::ADJ_HUE, true, "ADJ_HUE"},
+        {ControlId::ADJ_SATURATION, true, "ADJ_SATURATION"},
+        {ControlId::ADJ_SHAPNESS, true, "ADJ_SHAPNESS"}, {ControlId::ADJ_GAMMA, true, "ADJ_GAMMA"},
+        {ControlId::ADJ_BACKLIGHT, true, "ADJ_BACKLIGHT"},
+        {ControlId::ADJ_ANTIFLICKER, false, "ADJ_ANTIFLICKER"},
+        {ControlId::AUTO_FRAME, false, "AUTO_FRAME"},
+        {ControlId::AUTO_FRAME_SENSITIVE, true, "AUTO_FRAME_SENSITIVE"},
+        {ControlId::AUTO_FRAME_ZOOM_LEVEL, true, "AUTO_FRAME_ZOOM_LEVEL"},
+        {ControlId::HDR, false, "HDR"}, {ControlId::TRACKING_ACTIVE, false, "TRACKING_ACTIVE"},
+        {ControlId::LCD, false, "LCD"}};
+    for (const auto &control : controls)
+        QTest::addRow("%s", control.name) << control.id << control.honoured << control.name;
 }
 
-void tst_SettingJobQueue::forceMarkIgnoredWhereNotHonoured()
+void tst_SettingJobQueue::forceMarkHonouredWhereTheTableSays()
 {
     QFETCH(ControlId, id);
-    QFETCH(int, value);
     QFETCH(bool, honoured);
     QFETCH(QString, name);
 
     Rig rig;
+    // Away from the value sent, so that pan and tilt are sent too.
+    CameraSettingCache::instance().pan = 12345;
+    CameraSettingCache::instance().tilt = 12345;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(rig.start(rig.camera, log));
-    queue.addJob(id, value, 1);
-    queueMarker();
-    QVERIFY(rig.waitForWrite(DSV_HUE, 177));
-    QCOMPARE(log.contains(name.toStdString() + " Force \n"), honoured);
-    QVERIFY(log.contains(name.toStdString() + " set "));
+    QVERIFY(rig.start(rig.camera));
+    queue.addJob(id, 1, 1);
+    QVERIFY(rig.settle());
+    const std::string n = name.toStdString();
+    QCOMPARE(log.contains(n + " Force \n"), honoured);
+    QCOMPARE(log.count("Force"), honoured ? 1 : 0);
+    QVERIFY(log.contains(n + " set 1 \n"));
 }
 
 void tst_SettingJobQueue::panTiltUnchangedSendNothing_data()
@@ -449,12 +389,11 @@ void tst_SettingJobQueue::panTiltUnchangedSendNothing()
     CameraSettingCache::instance().tilt = 3;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(rig.start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera));
     queue.addJob(id, 3, force);
-    queueMarker();
-    QVERIFY(rig.waitForWrite(DSV_HUE, 177));
+    QVERIFY(rig.settle());
 
-    QCOMPARE(rig.controlWrites(), size_t(1)); // the marker only
+    QCOMPARE(rig.controlWrites(), size_t(0));
     const std::string n = name.toStdString();
     QVERIFY(log.contains(n + " value not changed \n"));
     QCOMPARE(log.contains(n + " Force \n" + n + " value not changed \n"), force == 1);
@@ -476,17 +415,17 @@ void tst_SettingJobQueue::unknownCodesAreDropped()
     QFETCH(int, code);
 
     Rig rig;
-    const size_t xuRequests = rig.capture.camera->extensionUnit().requests().size();
+    const size_t xuRequests = rig.unit().requests().size();
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(rig.start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera));
     queue.addJob(ControlId(code), 1, 1);
-    queueMarker();
-    QVERIFY(rig.waitForWrite(DSV_HUE, 177));
+    QVERIFY(rig.settle());
 
-    QCOMPARE(rig.controlWrites(), size_t(1));
-    QCOMPARE(rig.capture.camera->extensionUnit().requests().size(), xuRequests);
+    QCOMPARE(rig.controlWrites(), size_t(0));
+    QCOMPARE(rig.unit().requests().size(), xuRequests);
     QVERIFY(!log.contains("Force"));
+    QVERIFY(!log.contains(" set "));
 }
 
 void tst_SettingJobQueue::pauseDropsJobs()
@@ -494,16 +433,17 @@ void tst_SettingJobQueue::pauseDropsJobs()
     Rig rig;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(rig.start(rig.camera, log));
+    QVERIFY(rig.start(rig.camera));
+    const size_t xuRequests = rig.unit().requests().size();
     queue.pauseJobAdding();
     queue.addJob(ControlId::ADJ_CONTRAST, 10);
     queue.addJob(ControlId::ADJ_CONTRAST, 11, 1);
     queue.addJob(ControlId::HDR, 1);
     queue.resumeJobAdding();
-    queueMarker();
-    QVERIFY(rig.waitForWrite(DSV_HUE, 177));
+    QVERIFY(rig.settle());
 
-    QCOMPARE(rig.controlWrites(), size_t(1));
+    QCOMPARE(rig.controlWrites(), size_t(0));
+    QCOMPARE(rig.unit().requests().size(), xuRequests);
     QCOMPARE(log.count("pauseJobAdding, drop job: 4105 \n"), 2);
     QVERIFY(log.contains("pauseJobAdding, drop job: 8196 \n"));
 }
@@ -515,12 +455,10 @@ void tst_SettingJobQueue::jobsBeforeSetCameraAreDiscarded()
     SettingJobQueue &queue = SettingJobQueue::instance();
     queue.addJob(ControlId::ADJ_CONTRAST, 10);
     queue.addJob(ControlId::ADJ_SATURATION, 20, 1);
-    QVERIFY(rig.start(rig.camera, log));
-    QVERIFY(rig.startLog.find("\n startSettingTask: 2 \n") != std::string::npos);
-    queueMarker();
-    QVERIFY(rig.waitForWrite(DSV_HUE, 177));
-    QCOMPARE(rig.controlWrites(), size_t(1));
-    QVERIFY(rig.startLog.find("\n setCamera \n") < rig.startLog.find("startSettingTask"));
+    QVERIFY(rig.start(rig.camera));
+    QVERIFY(rig.settle());
+    QCOMPARE(rig.controlWrites(), size_t(0));
+    QVERIFY(inOrder(log.text(), "\n setCamera \n", "\n startSettingTask: 2 \n"));
 }
 
 void tst_SettingJobQueue::deleteCameraDiscardsQueuedJobs()
@@ -528,10 +466,8 @@ void tst_SettingJobQueue::deleteCameraDiscardsQueuedJobs()
     Rig rig;
     SettingJobQueue &queue = SettingJobQueue::instance();
     {
-        LogCapture log;
-        QVERIFY(rig.start(rig.camera, log));
-        queueMarker();
-        QVERIFY(rig.waitForWrite(DSV_HUE, 177));
+        LogCapture quiet;
+        QVERIFY(rig.start(rig.camera));
     }
 
     LogCapture log;
@@ -547,10 +483,10 @@ void tst_SettingJobQueue::deleteCameraDiscardsQueuedJobs()
 
     // A new worker finds nothing left to apply.
     log.clear();
-    QVERIFY(rig.start(rig.camera, log));
-    QVERIFY(rig.startLog.find("\n startSettingTask: 0 \n") != std::string::npos);
-    for (const auto &write : rig.capture.video().controlWrites())
-        QVERIFY(write.property != DSV_CONTRAST);
+    QVERIFY(rig.start(rig.camera));
+    QVERIFY(rig.settle());
+    QVERIFY(log.contains("\n startSettingTask: 0 \n"));
+    QCOMPARE(rig.controlWrites(), size_t(0));
 }
 
 void tst_SettingJobQueue::closedCameraLosesStandardJobs()
@@ -559,11 +495,28 @@ void tst_SettingJobQueue::closedCameraLosesStandardJobs()
     UvcCamera closed;
     LogCapture log;
     SettingJobQueue &queue = SettingJobQueue::instance();
-    QVERIFY(rig.start(closed, log));
+    QVERIFY(rig.start(closed));
     queue.addJob(ControlId::ADJ_CONTRAST, 50);
     queue.addJob(ControlId::HDR, 1); // the vendor path makes no camera check
-    QVERIFY(waitForLog(log, "HDR res:1\n"));
+    QVERIFY(rig.settle());
     QVERIFY(log.contains("ERROR, camera closed \n"));
+    QVERIFY(log.contains("HDR res:1\n"));
+    QCOMPARE(rig.controlWrites(), size_t(0));
+}
+
+void tst_SettingJobQueue::readyAndIdleWithoutAWorker()
+{
+    Rig rig;
+    LogCapture quiet;
+    SettingJobQueue &queue = SettingJobQueue::instance();
+    queue.deleteCamera();
+    queue.addJob(ControlId::ADJ_CONTRAST, 50);
+    QVERIFY(!queue.waitUntilReady(0ms));
+    QVERIFY(queue.waitUntilIdle(0ms));
+    // A worker started without a camera ends at once.
+    queue.setCamera(nullptr);
+    QVERIFY(!queue.waitUntilReady(Bound));
+    QVERIFY(queue.waitUntilIdle(Bound));
     QCOMPARE(rig.controlWrites(), size_t(0));
 }
 
@@ -574,11 +527,13 @@ void tst_SettingJobQueue::teardownStress()
     LogCapture quiet;
 
     std::atomic<bool> adding {true};
-    std::thread sender([&] {
-        int value = 0;
-        while (adding)
-            queue.addJob(ControlId::ADJ_BRIGHTNESS, value++ % 200);
-    });
+    ScopedThread sender(
+        [&] {
+            int value = 0;
+            while (adding)
+                queue.addJob(ControlId::ADJ_BRIGHTNESS, value++ % 200);
+        },
+        [&] { adding = false; });
 
     for (int cycle = 0; cycle < 50; ++cycle) {
         // Each cycle a fresh camera object: one that outlived its release would be caught by
@@ -595,8 +550,6 @@ void tst_SettingJobQueue::teardownStress()
         camera.reset();
         QCOMPARE(rig.controlWrites(), writesAtTeardown);
     }
-    adding = false;
-    sender.join();
 }
 
 QTEST_GUILESS_MAIN(tst_SettingJobQueue)

@@ -1,17 +1,17 @@
 // The emulated camera's presence on the bus and the virtual clock it runs on.
 #include "platform/VirtualClock.h"
 #include "platform/emulated/EmulatedCamera.h"
+#include "tests/common/ScopedThread.h"
 
 #include <QtTest>
 
 #include <atomic>
-#include <thread>
 
 class tst_EmulatedCamera : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void restartComesBackAfterItsTime();
     void unplugStaysAwayUntilPluggedIn();
     void virtualClockWakesWaiters();
@@ -56,7 +56,7 @@ void tst_EmulatedCamera::virtualClockWakesWaiters()
 {
     VirtualClock clock(0);
     std::atomic<bool> reached {false};
-    std::thread waiter([&] { reached = clock.waitUntil(15000); });
+    ScopedThread waiter([&] { reached = clock.waitUntil(15000); });
     for (int i = 0; i < 30; ++i)
         clock.sleep(500);
     waiter.join();

@@ -11,6 +11,7 @@
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedExtensionUnit.h"
 #include "platform/emulated/EmulatedExtensionUnitBackend.h"
+#include "platform/emulated/EmulatedMachine.h"
 #include "platform/emulated/EmulatedMassStorage.h"
 
 #include <QtTest>
@@ -71,7 +72,7 @@ class tst_EmulatedExtensionUnit : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -95,8 +96,7 @@ void tst_EmulatedExtensionUnit::init()
     m_clock = std::make_unique<VirtualClock>();
     m_bus = std::make_unique<EmulatedBus>();
     m_backend = std::make_unique<EmulatedExtensionUnitBackend>(*m_bus);
-    m_camera = std::make_shared<EmulatedCamera>(
-        EmulatedCamera::Identity {"KORA-ZT51MV", 0x3A41, 0x5101}, *m_clock);
+    m_camera = std::make_shared<EmulatedCamera>(EmulatedMachine::modelIdentity(), *m_clock);
     m_bus->attach(m_camera);
 }
 

@@ -19,12 +19,14 @@
 #include "platform/emulated/EmulatedBus.h"
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedCaptureBackend.h"
+#include "platform/emulated/EmulatedMachine.h"
 #include "platform/emulated/EmulatedScene.h"
 #include "platform/emulated/EmulatedVideo.h"
 
 #include <QImage>
 #include <QtTest>
 
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -54,8 +56,7 @@ public:
 struct Rig
 {
     explicit Rig(Clock &clock, EmulatedStream::Pacing pacing = EmulatedStream::Pacing::Stepped)
-        : camera(std::make_shared<EmulatedCamera>(
-            EmulatedCamera::Identity {"KORA-ZT51MV", 0x3A41, 0x5101}, clock))
+        : camera(std::make_shared<EmulatedCamera>(EmulatedMachine::modelIdentity(), clock))
         , backend(bus, clock)
     {
         bus.attach(camera);
@@ -154,7 +155,7 @@ class tst_EmulatedVideo : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void listing();
     void controlRanges_data();
     void controlRanges();
@@ -387,8 +388,14 @@ void tst_EmulatedVideo::realTimeStream()
     QCOMPARE(rig.control->stop(), CaptureStatus::Ok);
     const int stopped = rig.collector.count();
     std::lock_guard<std::mutex> lock(rig.collector.mutex);
+    // Stamped on the frame grid from the stream start; a frame that took longer than an
+    // interval to draw (a loaded sanitizer run) makes the stream skip ahead on that grid.
     QCOMPARE(rig.collector.times[0], 0.0);
-    QVERIFY(std::abs(rig.collector.times[1] - 0.0333333) < 1e-4);
+    for (size_t i = 1; i < rig.collector.times.size(); ++i) {
+        const double frames = rig.collector.times[i] / 0.0333333;
+        QVERIFY2(frames >= double(i) - 1e-3 && std::abs(frames - std::round(frames)) < 1e-3,
+            qPrintable(QStringLiteral("frame %1 at %2 s").arg(i).arg(rig.collector.times[i])));
+    }
     QCOMPARE(static_cast<int>(rig.collector.times.size()), stopped);
 }
 

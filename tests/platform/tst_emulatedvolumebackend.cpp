@@ -4,6 +4,7 @@
 #include "platform/emulated/EmulatedBus.h"
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedExtensionUnit.h"
+#include "platform/emulated/EmulatedMachine.h"
 #include "platform/emulated/EmulatedMassStorage.h"
 #include "platform/emulated/EmulatedVolumeBackend.h"
 
@@ -15,7 +16,7 @@ class tst_EmulatedVolumeBackend : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -40,8 +41,7 @@ void tst_EmulatedVolumeBackend::init()
     m_clock = std::make_unique<VirtualClock>();
     m_bus = std::make_unique<EmulatedBus>();
     m_backend = std::make_unique<EmulatedVolumeBackend>(*m_bus);
-    m_camera = std::make_shared<EmulatedCamera>(
-        EmulatedCamera::Identity {"KORA-ZT51MV", 0x3A41, 0x5101}, *m_clock);
+    m_camera = std::make_shared<EmulatedCamera>(EmulatedMachine::modelIdentity(), *m_clock);
     m_bus->attach(m_camera);
 }
 

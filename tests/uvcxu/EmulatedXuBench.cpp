@@ -2,31 +2,22 @@
 #include "tests/uvcxu/EmulatedXuBench.h"
 
 #include "app/AppConfig.h"
-#include "app/ModelProfileRecord.h"
-#include "platform/Platform.h"
-#include "platform/emulated/EmulatedCamera.h"
 
 EmulatedXuBench::EmulatedXuBench()
+    : clock(machine.virtualClock())
+    , bus(machine.bus())
+    , backend(machine.extensionUnitBackend())
 {
-    AppConfig::instance().setDeviceName(getModelProfileData().deviceName);
-    Platform::setExtensionUnitBackend(&backend);
-}
-
-EmulatedXuBench::~EmulatedXuBench()
-{
-    Platform::setExtensionUnitBackend(nullptr);
+    bus.detach(machine.camera());
+    AppConfig::instance().setDeviceName(deviceName().c_str());
 }
 
 std::shared_ptr<EmulatedCamera> EmulatedXuBench::plugIn(const std::string &friendlyName)
 {
-    const ModelProfileRecord profile = getModelProfileData();
-    auto camera = std::make_shared<EmulatedCamera>(
-        EmulatedCamera::Identity {friendlyName, profile.uvcVid, profile.uvcPid}, clock);
-    bus.attach(camera);
-    return camera;
+    return machine.plugIn(friendlyName);
 }
 
 std::string EmulatedXuBench::deviceName()
 {
-    return getModelProfileData().deviceName;
+    return EmulatedMachine::modelIdentity().friendlyName;
 }

@@ -1,22 +1,18 @@
-// Test fixture: an emulated machine whose bus holds KORA-ZT51MV cameras (the model profile's name
-// and USB identifiers), installed as the active extension-unit backend, with the profile's device
-// name configured.
+// Test fixture: an emulated machine on a virtual clock whose bus starts empty, with its
+// extension-unit backend installed and the model's device name configured; the tests plug in
+// cameras with the model's USB identifiers under the names they need.
 #pragma once
 
 #include "platform/VirtualClock.h"
-#include "platform/emulated/EmulatedBus.h"
-#include "platform/emulated/EmulatedExtensionUnitBackend.h"
+#include "platform/emulated/EmulatedMachine.h"
 
 #include <memory>
 #include <string>
-
-class EmulatedCamera;
 
 class EmulatedXuBench
 {
 public:
     EmulatedXuBench();
-    ~EmulatedXuBench();
     EmulatedXuBench(const EmulatedXuBench &) = delete;
     EmulatedXuBench &operator=(const EmulatedXuBench &) = delete;
 
@@ -26,7 +22,10 @@ public:
     // The configured device name, from the model profile.
     static std::string deviceName();
 
-    VirtualClock clock;
-    EmulatedBus bus;
-    EmulatedExtensionUnitBackend backend {bus};
+    EmulatedMachine machine {
+        EmulatedMachine::Pacing::Virtual, EmulatedMachine::InstallExtensionUnit};
+    // The machine's parts, by the names the extension-unit tests use.
+    VirtualClock &clock;
+    EmulatedBus &bus;
+    EmulatedExtensionUnitBackend &backend;
 };

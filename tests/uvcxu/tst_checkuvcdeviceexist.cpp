@@ -10,7 +10,7 @@ class tst_CheckUVCDeviceExist : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void followsTheCaptureDeviceList();
     void otherNamesDoNotCount();
 };

@@ -40,7 +40,7 @@ class tst_UVCXU : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -113,8 +113,7 @@ void tst_UVCXU::selectsByExactNameLastMatchWins()
 void tst_UVCXU::logsEachDevicesPathAndIdentifiers()
 {
     auto camera = m_bench->plugIn("KORA-ZT51MV");
-    auto other = std::make_shared<EmulatedCamera>(
-        EmulatedCamera::Identity {"USB Camera", 0x046D, 0x0825}, m_bench->clock);
+    auto other = m_bench->machine.makeCamera({"USB Camera", 0x046D, 0x0825});
     m_bench->bus.attach(other);
     LogCapture log;
     UVCXU channel;

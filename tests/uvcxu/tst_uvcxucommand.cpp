@@ -3,6 +3,7 @@
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedExtensionUnit.h"
 #include "tests/common/LogCapture.h"
+#include "tests/common/ScopedThread.h"
 #include "tests/uvcxu/EmulatedXuBench.h"
 #include "uvcxu/UVCXUCommand.h"
 
@@ -11,7 +12,8 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
-#include <thread>
+#include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -20,13 +22,32 @@ using Call = std::function<long long(UVCXUCommand &)>;
 using Prepare = std::function<void(State &)>;
 
 // The digest buffer as the firmware update builds it: 64 hexadecimal characters, then zeros.
-std::vector<char> digestBuffer()
+struct Digest
 {
-    std::vector<char> digest(UVCXUCommand::FwHashSize, '\0');
+    char text[UVCXUCommand::FwHashSize] = {};
+};
+Digest digestBuffer()
+{
+    Digest digest;
     for (int i = 0; i < 64; ++i)
-        digest[size_t(i)] = "0123456789abcdef"[i % 16];
+        digest.text[i] = "0123456789abcdef"[i % 16];
     return digest;
 }
+
+// The block commands take their buffers with their sizes: a bare pointer, or an array of another
+// size, does not compile, so no caller can hand in less than the command writes or sends.
+template<auto command, typename Buffer>
+constexpr bool takes = std::is_invocable_v<decltype(command), UVCXUCommand &, Buffer>;
+static_assert(takes<&UVCXUCommand::getSerialNumber, char (&)[UVCXUCommand::TextSize]>);
+static_assert(!takes<&UVCXUCommand::getSerialNumber, char *>);
+static_assert(!takes<&UVCXUCommand::getSerialNumber, char (&)[UVCXUCommand::TextSize - 1]>);
+static_assert(takes<&UVCXUCommand::getFwVersion, char (&)[UVCXUCommand::TextSize]>);
+static_assert(!takes<&UVCXUCommand::getFwVersion, char *>);
+static_assert(takes<&UVCXUCommand::getCameraInfo, uint8_t (&)[UVCXUCommand::CameraInfoSize]>);
+static_assert(!takes<&UVCXUCommand::getCameraInfo, uint8_t *>);
+static_assert(takes<&UVCXUCommand::setFwHash, const char (&)[UVCXUCommand::FwHashSize]>);
+static_assert(!takes<&UVCXUCommand::setFwHash, const char *>);
+static_assert(!takes<&UVCXUCommand::setFwHash, const char (&)[64]>);
 
 QByteArray bytesOf(const std::vector<uint8_t> &bytes)
 {
@@ -42,7 +63,7 @@ class tst_UVCXUCommand : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -131,7 +152,7 @@ void tst_UVCXUCommand::disabledCommandsSendNothing_data()
     QTest::addColumn<Call>("call");
     QTest::addColumn<long long>("failure");
 
-    static const std::vector<char> digest = digestBuffer();
+    static const Digest digest = digestBuffer();
     QTest::addRow("getHdr") << Call([](UVCXUCommand &c) { return c.getHdr(); }) << 0LL;
     QTest::addRow("getAutoFrame") << Call([](UVCXUCommand &c) { return c.getAutoFrame(); }) << 0LL;
     QTest::addRow("getTrackingActive")
@@ -159,7 +180,7 @@ void tst_UVCXUCommand::disabledCommandsSendNothing_data()
         << Call([](UVCXUCommand &c) { return c.resetToDefault(); }) << 0LL;
     QTest::addRow("setTransferResult")
         << Call([](UVCXUCommand &c) { return c.setTransferResult(1); }) << 0LL;
-    QTest::addRow("setFwHash") << Call([](UVCXUCommand &c) { return c.setFwHash(digest.data()); })
+    QTest::addRow("setFwHash") << Call([](UVCXUCommand &c) { return c.setFwHash(digest.text); })
                                << 0LL;
     QTest::addRow("setFwUpdateStart")
         << Call([](UVCXUCommand &c) { return c.setFwUpdateStart(1); }) << 0LL;
@@ -191,17 +212,21 @@ void tst_UVCXUCommand::disabledCommandsSendNothing()
 
 void tst_UVCXUCommand::disabledBlockReadsLeaveTheBufferAlone()
 {
-    std::vector<char> serial(UVCXUCommand::TextSize, 'S');
-    std::vector<char> version(UVCXUCommand::TextSize, 'V');
-    std::vector<uint8_t> info(UVCXUCommand::CameraInfoSize, 0xA5);
+    char serial[UVCXUCommand::TextSize];
+    char version[UVCXUCommand::TextSize];
+    uint8_t info[UVCXUCommand::CameraInfoSize];
+    std::memset(serial, 'S', sizeof serial);
+    std::memset(version, 'V', sizeof version);
+    std::memset(info, 0xA5, sizeof info);
     LogCapture log;
-    QVERIFY(!command().getSerialNumber(serial.data()));
-    QVERIFY(!command().getFwVersion(version.data()));
-    QVERIFY(!command().getCameraInfo(info.data()));
+    QVERIFY(!command().getSerialNumber(serial));
+    QVERIFY(!command().getFwVersion(version));
+    QVERIFY(!command().getCameraInfo(info));
     QCOMPARE(log.count("not connected\n"), 3);
-    QVERIFY(serial == std::vector<char>(UVCXUCommand::TextSize, 'S'));
-    QVERIFY(version == std::vector<char>(UVCXUCommand::TextSize, 'V'));
-    QVERIFY(info == std::vector<uint8_t>(UVCXUCommand::CameraInfoSize, 0xA5));
+    QCOMPARE(QByteArray(serial, sizeof serial), QByteArray(sizeof serial, 'S'));
+    QCOMPARE(QByteArray(version, sizeof version), QByteArray(sizeof version, 'V'));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(info), sizeof info),
+        QByteArray(sizeof info, '\xA5'));
     QVERIFY(unit().requests().empty());
 }
 
@@ -211,7 +236,7 @@ void tst_UVCXUCommand::writesSendTheirPayload_data()
     QTest::addColumn<uint32_t>("selector");
     QTest::addColumn<QByteArray>("bytes");
 
-    static const std::vector<char> digest = digestBuffer();
+    static const Digest digest = digestBuffer();
     QTest::addRow("setAutoFrameZoomLevel(300): the low byte")
         << Call([](UVCXUCommand &c) { return c.setAutoFrameZoomLevel(300); }) << 13u
         << QByteArray("\x2C", 1);
@@ -225,7 +250,7 @@ void tst_UVCXUCommand::writesSendTheirPayload_data()
         << Call([](UVCXUCommand &c) { return c.setStorageMode(0, 0); }) << 4u
         << QByteArray(5, '\0');
     QTest::addRow("setFwHash: 112 bytes, zeros after the digest")
-        << Call([](UVCXUCommand &c) { return c.setFwHash(digest.data()); }) << 9u
+        << Call([](UVCXUCommand &c) { return c.setFwHash(digest.text); }) << 9u
         << QByteArray("0123456789abcdef", 16).repeated(4) + QByteArray(48, '\0');
     QTest::addRow("setHdr(true)") << Call([](UVCXUCommand &c) { return c.setHdr(true); }) << 1u
                                   << QByteArray("\x01", 1);
@@ -334,9 +359,10 @@ void tst_UVCXUCommand::failedRequestsGiveTheFailureValue()
     QVERIFY(!command().setHdr(true));
     QCOMPARE(command().getCameraSatatus(), uint16_t(0xFFFF));
     QVERIFY(log.contains("getCameraSatatus res: 0, 65535 \n"));
-    std::vector<char> serial(UVCXUCommand::TextSize, 'S');
-    QVERIFY(!command().getSerialNumber(serial.data()));
-    QVERIFY(serial == std::vector<char>(UVCXUCommand::TextSize, 'S'));
+    char serial[UVCXUCommand::TextSize];
+    std::memset(serial, 'S', sizeof serial);
+    QVERIFY(!command().getSerialNumber(serial));
+    QCOMPARE(QByteArray(serial, sizeof serial), QByteArray(sizeof serial, 'S'));
     QCOMPARE(log.count("Error code: 0x8007001f \n"), 4);
 }
 
@@ -374,29 +400,31 @@ void tst_UVCXUCommand::fullTextFieldsAreNeverReadPastTheirSize()
     unit().setState(state);
     command().setEnableCommand(true);
 
-    // Buffers of exactly the field's size, filled to the last byte by the first read; the
-    // second read logs them as its previous text.
-    auto serial = std::make_unique<char[]>(UVCXUCommand::TextSize);
-    auto version = std::make_unique<char[]>(UVCXUCommand::TextSize);
-    auto info = std::make_unique<uint8_t[]>(UVCXUCommand::CameraInfoSize);
-    std::memset(serial.get(), 0, UVCXUCommand::TextSize);
-    std::memset(version.get(), 0, UVCXUCommand::TextSize);
-    std::memset(info.get(), 0, UVCXUCommand::CameraInfoSize);
-    QVERIFY(command().getSerialNumber(serial.get()));
-    QVERIFY(command().getFwVersion(version.get()));
-    QVERIFY(command().getCameraInfo(info.get()));
+    // Buffers of exactly the field's size (on the heap, where the address sanitizer sees their
+    // ends), filled to the last byte by the first read; the second read logs them as its
+    // previous text.
+    using Text = char[UVCXUCommand::TextSize];
+    using Info = uint8_t[UVCXUCommand::CameraInfoSize];
+    auto serial = std::make_unique<Text[]>(1);
+    auto version = std::make_unique<Text[]>(1);
+    auto info = std::make_unique<Info[]>(1);
+    QVERIFY(command().getSerialNumber(serial[0]));
+    QVERIFY(command().getFwVersion(version[0]));
+    QVERIFY(command().getCameraInfo(info[0]));
 
     LogCapture log;
-    QVERIFY(command().getSerialNumber(serial.get()));
-    QVERIFY(command().getFwVersion(version.get()));
-    QVERIFY(command().getCameraInfo(info.get()));
+    QVERIFY(command().getSerialNumber(serial[0]));
+    QVERIFY(command().getFwVersion(version[0]));
+    QVERIFY(command().getCameraInfo(info[0]));
     QVERIFY(log.contains("Data " + std::string(60, 'S') + " \n"));
     QVERIFY(log.contains("Data " + std::string(60, 'V') + " \n"));
     QVERIFY(log.contains("Data " + std::string(32, 'I') + " \n"));
 
     // The digest text is bounded by its buffer in the same way.
-    std::vector<char> digest(UVCXUCommand::FwHashSize, 'd');
-    QVERIFY(command().setFwHash(digest.data()));
+    using Hash = char[UVCXUCommand::FwHashSize];
+    auto digest = std::make_unique<Hash[]>(1);
+    std::memset(digest[0], 'd', UVCXUCommand::FwHashSize);
+    QVERIFY(command().setFwHash(digest[0]));
     QVERIFY(log.contains("Data " + std::string(112, 'd') + " \n"));
 }
 
@@ -449,7 +477,7 @@ void tst_UVCXUCommand::commandsLogTheirLines_data()
         return c.getFwVersion(version);
     }) << QByteArray("Data 0.99.1 \nsendRequestDirectly: 1 \n");
     QTest::addRow("setFwHash: text and a dump of 60")
-        << Call([](UVCXUCommand &c) { return c.setFwHash(digestBuffer().data()); })
+        << Call([](UVCXUCommand &c) { return c.setFwHash(digestBuffer().text); })
         << QByteArray("Data 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef \n"
                       "0x30 \n0x31 0x32 0x33 0x34 0x35 0x36 0x37 0x38 0x39 0x61 0x62 0x63 0x64 "
                       "0x65 0x66 0x30 \n");
@@ -505,15 +533,17 @@ void tst_UVCXUCommand::commandsRunWhileAnotherThreadSwitches()
     std::atomic<int> sent {0};
     std::atomic<int> oddStatuses {0};
     // The settings worker's commands against the GUI thread's connects and disconnects.
-    std::thread worker([&] {
-        while (!stop) {
-            if (command().setAutoFrameZoomLevel(7))
-                ++sent;
-            const uint16_t status = command().getCameraSatatus();
-            if (status != 0 && status != 0xFFFF)
-                ++oddStatuses;
-        }
-    });
+    ScopedThread worker(
+        [&] {
+            while (!stop) {
+                if (command().setAutoFrameZoomLevel(7))
+                    ++sent;
+                const uint16_t status = command().getCameraSatatus();
+                if (status != 0 && status != 0xFFFF)
+                    ++oddStatuses;
+            }
+        },
+        [&] { stop = true; });
     for (int i = 0; i < 50; ++i) {
         command().setEnableCommand(true);
         command().haveDevice();
@@ -521,7 +551,6 @@ void tst_UVCXUCommand::commandsRunWhileAnotherThreadSwitches()
     }
     command().setEnableCommand(true);
     QTRY_VERIFY_WITH_TIMEOUT(sent > 0, 30000);
-    stop = true;
     worker.join();
     QCOMPARE(oddStatuses.load(), 0);
     QCOMPARE(unit().state().autoFrameZoomLevel, uint8_t(7));

@@ -1,0 +1,91 @@
+// The capturing log sink: nested captures hand the log back, waits for a line end on its arrival
+// or on their bound, and a runaway log stops at the cap.
+#include "app/Log.h"
+#include "tests/common/LogCapture.h"
+#include "tests/common/ScopedThread.h"
+
+#include <QtTest>
+
+#include <atomic>
+
+using namespace std::chrono_literals;
+
+class tst_LogCapture : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nestedCaptureHandsTheLogBack();
+    void waitForSeesLinesOfAnotherThread();
+    void waitForCountAcrossAClear();
+    void waitEndsAtItsBound();
+    void capKeepsTheStart();
+};
+
+void tst_LogCapture::nestedCaptureHandsTheLogBack()
+{
+    LogCapture outer;
+    Log::printf("before\n");
+    {
+        LogCapture inner;
+        Log::printf("inside\n");
+        QCOMPARE(inner.text(), std::string("inside\n"));
+    }
+    Log::printf("after\n");
+    QCOMPARE(outer.text(), std::string("before\nafter\n"));
+}
+
+void tst_LogCapture::waitForSeesLinesOfAnotherThread()
+{
+    LogCapture log;
+    std::atomic<bool> go {false};
+    ScopedThread writer([&] {
+        while (!go)
+            std::this_thread::yield();
+        for (int i = 0; i < 50; ++i)
+            Log::printf("line %d\n", i);
+        Log::printf("done\n");
+    });
+    go = true;
+    QVERIFY(log.waitFor("done\n", 20s));
+    QCOMPARE(log.count("line "), 50);
+}
+
+void tst_LogCapture::waitForCountAcrossAClear()
+{
+    LogCapture log;
+    Log::printf("tick\ntick\n");
+    QVERIFY(log.waitForCount("tick\n", 2, 0ms));
+    log.clear();
+    QVERIFY(!log.waitForCount("tick\n", 1, 0ms));
+    // Pieces that straddle two writes count once.
+    Log::printf("ti");
+    Log::printf("ck\ntick\n");
+    QVERIFY(log.waitForCount("tick\n", 2, 0ms));
+    QVERIFY(!log.waitForCount("tick\n", 3, 0ms));
+}
+
+void tst_LogCapture::waitEndsAtItsBound()
+{
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    QVERIFY(!log.waitFor("never\n", 30ms));
+    QVERIFY(std::chrono::steady_clock::now() - start >= 30ms);
+}
+
+void tst_LogCapture::capKeepsTheStart()
+{
+    LogCapture log(10);
+    Log::printf("0123456");
+    Log::printf("789abc");
+    Log::printf("def\n");
+    QCOMPARE(log.text(), std::string("0123456789"));
+    QCOMPARE(log.dropped(), size_t(7));
+    log.clear();
+    QCOMPARE(log.dropped(), size_t(0));
+    Log::printf("again\n");
+    QCOMPARE(log.text(), std::string("again\n"));
+}
+
+QTEST_GUILESS_MAIN(tst_LogCapture)
+#include "tst_logcapture.moc"
