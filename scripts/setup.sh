@@ -10,6 +10,7 @@ packages=(
     libjpeg62-turbo-dev
     fonts-dejavu-core fonts-crosextra-carlito
     dpkg-dev file appstream desktop-file-utils
+    libturbojpeg0-dev xvfb xdotool
 )
 
 missing=()
