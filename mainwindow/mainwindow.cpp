@@ -171,7 +171,10 @@ void mainwindow::applyStyle()
     ui->verticalGroupBox->setStyleSheet(
         QStringLiteral("#verticalGroupBox { %1 border: none; margin: 0px; }")
             .arg(QLatin1String(StyleSheets::previewArea)));
-    ui->tabWidget->setStyleSheet(StyleSheets::tabWidget);
+    // The tabs' own rows carry the panel colour; what they leave free is the side column's.
+    ui->tabWidget->setStyleSheet(
+        QStringLiteral("QWidget { %1 }\n%2")
+            .arg(QLatin1String(StyleSheets::sideColumn), QLatin1String(StyleSheets::tabWidget)));
     for (QPushButton *button : {ui->hideBtn, static_cast<QPushButton *>(ui->settingBtn),
              static_cast<QPushButton *>(ui->modeBtn), static_cast<QPushButton *>(ui->infoBtn)})
         button->setStyleSheet(StyleSheets::sideTabButton);
