@@ -110,9 +110,7 @@ mainwindow::mainwindow(QWidget *parent, const QString &localeName)
 
     const double ratio = DisplayScale();
     Log::printf("getScaleSize %f\n", ratio);
-    // The preview area takes what the side column and the tabs leave of the window's width,
-    // measured once the window's layout has given the central widget its size.
-    layout()->activate();
+    // The preview area takes what the side column and the tabs leave of the window's width.
     ui->verticalGroupBox->setMinimumSize(
         ui->centralWidget->width() - ui->tabWidget->width() - ui->verticalWidget->width(),
         ui->centralWidget->height());

@@ -51,6 +51,16 @@ QString writeImage(const QTemporaryDir &folder, int major, int minor, int build)
     return path;
 }
 
+// The file choice of the tab's next update answers with an image newer than the camera's
+// firmware (1.00.4).
+void chooseNewerImage(InfoTab *tab, const QTemporaryDir &folder)
+{
+    const QString image = writeImage(folder, 1, 0, 5);
+    tab->setFileChooser([image](QWidget *) {
+        return InfoTab::FileChoice {QDialog::Accepted, image};
+    });
+}
+
 void answer(ModalDriver &driver, const QString &title, const char *button)
 {
     driver.on(title, [button](QWidget *dialog) { ModalDriver::click(dialog, button); });
@@ -169,16 +179,13 @@ void tst_ResetAndUpdate::firmwareUpdate()
 {
     WindowBench bench;
     QTemporaryDir folder;
-    const QString image = writeImage(folder, 1, 0, 5);
     LogCapture log;
     bench.start();
     QVERIFY(bench.connect());
     QCOMPARE(versionShown(bench), QStringLiteral("Ver.1.00.4"));
 
     InfoTab *tab = bench.infoTab();
-    tab->setFileChooser([image](QWidget *) {
-        return InfoTab::FileChoice {QDialog::Accepted, image};
-    });
+    chooseNewerImage(tab, folder);
     // The camera leaves for mass storage as the update begins. The program's preview tick sees
     // that within 33 ms, long before the updater looks for the camera again: the updater is held
     // at its first wait until the test has run that tick.
@@ -228,15 +235,12 @@ void tst_ResetAndUpdate::updateEndingBeforeTheCameraLeftReconnects()
 {
     WindowBench bench;
     QTemporaryDir folder;
-    const QString image = writeImage(folder, 1, 0, 5);
     LogCapture log;
     bench.start();
     QVERIFY(bench.connect());
 
     InfoTab *tab = bench.infoTab();
-    tab->setFileChooser([image](QWidget *) {
-        return InfoTab::FileChoice {QDialog::Accepted, image};
-    });
+    chooseNewerImage(tab, folder);
     // Cancelled before the update's worker begins: the camera is never told to leave.
     auto workerHeld = std::make_shared<Gate>();
     tab->setWorkerStarter([workerHeld](std::function<void()> body) {
