@@ -349,8 +349,9 @@ void mainwindow::selectSettingTab()
 
 void mainwindow::showDisconnected()
 {
+    // Of an overlay already up, showOver only follows the size, and a dialog may have put it up
+    // without its text.
     m_overlay->showOver(ui->centralWidget);
-    // An overlay already up without its text (a dialog was open) only follows the size.
     m_overlay->showText();
     selectSettingTab();
     ui->horizontalWidget->setGraphicsEffect(new DarkenEffect);

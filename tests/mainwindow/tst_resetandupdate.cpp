@@ -262,7 +262,9 @@ void tst_ResetAndUpdate::updateEndingBeforeTheCameraLeftReconnects()
     workerHeld->open();
     QVERIFY(bench.camera->isPresent());
     QVERIFY(!log.contains("DeviceLost"));
-    QVERIFY(bench.overlayUp());
+    // The cancel put the overlay up without its text; the update's end brings the text back.
+    QVERIFY(log.text().find("disableWindowWithoutText \n") < log.text().find("fwUpdateDone"));
+    QVERIFY(bench.showsNotConnected());
 
     // The stream the camera never took down is reopened by the next tick.
     QVERIFY(bench.connect());
