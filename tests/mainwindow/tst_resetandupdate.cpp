@@ -1,7 +1,8 @@
 // The window stepping aside for the camera: a reset from the Info tab through the camera's
 // restart to the values read again, with the "Reset succesfully" notice only when the camera is
 // back before it was seen gone; a whole firmware update from the Info tab's button to the camera
-// coming back with the new version; and an update that ends before the camera ever left.
+// coming back with the new version, or unplugged while it waits for the go; and an update that
+// ends before the camera ever left.
 #include "app/AppConfig.h"
 #include "capture/dsv.h"
 #include "mainwindow/SettingJobQueue.h"
@@ -22,6 +23,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -100,6 +102,7 @@ private Q_SLOTS:
     void reset_data();
     void reset();
     void firmwareUpdate();
+    void cameraGoneBeforeTheGo();
     void updateEndingBeforeTheCameraLeftReconnects();
 };
 
@@ -175,6 +178,42 @@ void tst_ResetAndUpdate::reset()
     QVERIFY(SettingJobQueue::instance().waitUntilReady(WindowBench::Bound));
 }
 
+// Prepares an update from the Info tab's button to the go dialog: the question answered, an
+// image newer than the camera's chosen, and the progress ticked until the camera waits for the
+// go. The camera leaves for mass storage as the update begins; the program's preview tick sees
+// that within 33 ms, long before the updater looks for the camera again, so the updater is held
+// at its first wait (on the scripted clock) until the test has run that tick. The gate is opened
+// when the test ends, whatever happened.
+std::shared_ptr<Gate> prepareUpdateToTheGo(
+    WindowBench &bench, ModalDriver &driver, const LogCapture &log, const QTemporaryDir &folder)
+{
+    InfoTab *tab = bench.infoTab();
+    chooseNewerImage(tab, folder);
+    auto leftForStorage = std::make_shared<Gate>();
+    bench.clock.afterSleep(1, [leftForStorage] { leftForStorage->pass(); });
+
+    answer(driver, QStringLiteral("Firmware Update"), "rightButton");
+    driver.on(QStringLiteral("CustomProgressDialog"),
+        [&bench, &log, tab, leftForStorage](QWidget *dialog) {
+            QTimer *timer = progressTimer(tab);
+            QVERIFY(timer);
+            timer->stop();
+            QVERIFY(leftForStorage->waitUntilReached());
+            bench.previewTick(0);
+            leftForStorage->open();
+            QTRY_VERIFY_WITH_TIMEOUT(log.contains("waitForUpdateStart \n"), BoundMs);
+            for (int ticks = 0; ticks < 200 && dialog->isVisible(); ++ticks)
+                QMetaObject::invokeMethod(timer, "timeout");
+        });
+    return leftForStorage;
+}
+
+void clickUpdate(WindowBench &bench)
+{
+    QTest::mouseClick(bench.infoTab()->findChild<QPushButton *>(QStringLiteral("fwUpdateButton")),
+        Qt::LeftButton);
+}
+
 void tst_ResetAndUpdate::firmwareUpdate()
 {
     WindowBench bench;
@@ -184,38 +223,17 @@ void tst_ResetAndUpdate::firmwareUpdate()
     QVERIFY(bench.connect());
     QCOMPARE(versionShown(bench), QStringLiteral("Ver.1.00.4"));
 
-    InfoTab *tab = bench.infoTab();
-    chooseNewerImage(tab, folder);
-    // The camera leaves for mass storage as the update begins. The program's preview tick sees
-    // that within 33 ms, long before the updater looks for the camera again: the updater is held
-    // at its first wait until the test has run that tick.
-    auto leftForStorage = std::make_shared<Gate>();
-    bench.clock.afterSleep(1, [leftForStorage] { leftForStorage->pass(); });
-
     ModalDriver driver;
-    answer(driver, QStringLiteral("Firmware Update"), "rightButton");
-    driver.on(QStringLiteral("CustomProgressDialog"), [&](QWidget *dialog) {
-        QTimer *timer = progressTimer(tab);
-        QVERIFY(timer);
-        timer->stop();
-        QVERIFY(leftForStorage->waitUntilReached());
-        bench.previewTick(0);
-        leftForStorage->open();
-        QTRY_VERIFY_WITH_TIMEOUT(log.contains("waitForUpdateStart \n"), BoundMs);
-        for (int ticks = 0; ticks < 200 && dialog->isVisible(); ++ticks)
-            QMetaObject::invokeMethod(timer, "timeout");
-    });
+    const auto leftForStorage = prepareUpdateToTheGo(bench, driver, log, folder);
+    const auto openGate = qScopeGuard([leftForStorage] { leftForStorage->open(); });
     answer(driver, QStringLiteral("Start Firmware Update"), "rightButton");
-
-    QTest::mouseClick(
-        tab->findChild<QPushButton *>(QStringLiteral("fwUpdateButton")), Qt::LeftButton);
+    clickUpdate(bench);
     QTRY_VERIFY_WITH_TIMEOUT(log.contains("\n*******fwUpdateDone*******: 0\n"), BoundMs);
-    leftForStorage->open();
 
     // The busy window that follows the go may close before the driver has seen it.
     QCOMPARE(driver.seen().mid(0, 3),
         QStringList({"Firmware Update", "CustomProgressDialog", "Start Firmware Update"}));
-    QVERIFY(!tab->busyProgress()->isVisible());
+    QVERIFY(!bench.infoTab()->busyProgress()->isVisible());
     // The camera's leaving for mass storage tore the stream down but kept the dialogs.
     QVERIFY(log.contains("\n******DeviceLost!! release all uvc camera***** 1\n"));
     QVERIFY(!log.contains("DeviceLost!! release all uvc camera***** 0"));
@@ -229,6 +247,37 @@ void tst_ResetAndUpdate::firmwareUpdate()
     QCOMPARE(versionShown(bench), QStringLiteral("Ver.1.00.5"));
     bench.previewTick(0);
     QVERIFY(!bench.shownPicture().isNull());
+}
+
+void tst_ResetAndUpdate::cameraGoneBeforeTheGo()
+{
+    WindowBench bench;
+    QTemporaryDir folder;
+    LogCapture log;
+    bench.start();
+    QVERIFY(bench.connect());
+
+    ModalDriver driver;
+    const auto leftForStorage = prepareUpdateToTheGo(bench, driver, log, folder);
+    const auto openGate = qScopeGuard([leftForStorage] { leftForStorage->open(); });
+    // The camera waits for the go, and is unplugged before the user gives it: the next tick of
+    // the connect timer finds it gone, closes the go dialog and shows why.
+    driver.on(QStringLiteral("Start Firmware Update"), [&bench](QWidget *) {
+        bench.camera->unplug();
+        bench.connectTick();
+    });
+    clickUpdate(bench);
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains("\n*******fwUpdateDone*******: "), BoundMs);
+
+    const std::string text = log.text();
+    const size_t waiting = text.find("\n******fwUpdating*****:1 \n");
+    QVERIFY(waiting != std::string::npos);
+    QVERIFY(waiting < text.find("checkUVCDeviceExist: 0 \n", waiting));
+    QVERIFY(waiting < text.find("closeAllDialogs \n", waiting));
+    QVERIFY(!log.contains("Start update \n"));
+    QCOMPARE(driver.seen().last(), QStringLiteral("Start Firmware Update"));
+    QVERIFY(!AppConfig::instance().fwUpdating);
+    QVERIFY(bench.showsNotConnected());
 }
 
 void tst_ResetAndUpdate::updateEndingBeforeTheCameraLeftReconnects()
@@ -256,8 +305,7 @@ void tst_ResetAndUpdate::updateEndingBeforeTheCameraLeftReconnects()
         workerHeld->open();
     });
 
-    QTest::mouseClick(
-        tab->findChild<QPushButton *>(QStringLiteral("fwUpdateButton")), Qt::LeftButton);
+    clickUpdate(bench);
     QTRY_VERIFY_WITH_TIMEOUT(log.contains("\n*******fwUpdateDone*******: -1\n"), BoundMs);
     workerHeld->open();
     QVERIFY(bench.camera->isPresent());
