@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -70,12 +71,31 @@ private Q_SLOTS:
     void dpiChangeRescales();
     void defaultFrameSize_data();
     void defaultFrameSize();
+    void dialogClosingWhileDisconnectedLiftsTheOverlay();
+    // Last: its rows share one window, which goes in cleanupTestCase.
     void tabSignalsBecomeJobs_data();
     void tabSignalsBecomeJobs();
-    void dialogClosingWhileDisconnectedLiftsTheOverlay();
+    void cleanupTestCase();
+
+private:
+    void checkNothingLeaked();
+
+    std::unique_ptr<WindowBench> m_sharedBench;
 };
 
 void tst_MainwindowShell::cleanup()
+{
+    if (!m_sharedBench)
+        checkNothingLeaked();
+}
+
+void tst_MainwindowShell::cleanupTestCase()
+{
+    m_sharedBench.reset();
+    checkNothingLeaked();
+}
+
+void tst_MainwindowShell::checkNothingLeaked()
 {
     const QStringList leaked = TopLevelWindows::remaining();
     QVERIFY2(leaked.isEmpty(), qPrintable(leaked.join(QStringLiteral(", "))));
@@ -491,14 +511,18 @@ void tst_MainwindowShell::tabSignalsBecomeJobs()
     QFETCH(QString, line);
     QFETCH(std::vector<SettingJob>, jobs);
 
-    WindowBench bench;
+    // One window for every row: building one is what costs, and no row changes it.
+    if (!m_sharedBench) {
+        LogCapture quiet;
+        m_sharedBench = std::make_unique<WindowBench>();
+        m_sharedBench->start();
+    }
     LogCapture log;
-    bench.start();
     // No camera is connected, so no worker takes the jobs: they wait in the queue.
     SettingJobQueue &queue = SettingJobQueue::instance();
     queue.deleteCamera();
 
-    sender(*bench.settingTab());
+    sender(*m_sharedBench->settingTab());
 
     QVERIFY2(log.contains(line.toStdString()), log.text().c_str());
     const std::vector<SettingJob> queued = queue.queuedJobs();
