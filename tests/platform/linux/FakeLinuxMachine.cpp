@@ -1,0 +1,49 @@
+// The fake Linux machine.
+#include "tests/platform/linux/FakeLinuxMachine.h"
+
+#include "app/AppConfig.h"
+#include "capture/UvcCamera.h"
+#include "capture/dsv.h"
+#include "platform/Platform.h"
+#include "uvcxu/UVCXUCommand.h"
+
+FakeLinuxMachine::FakeLinuxMachine()
+    : camera(system.plugIn())
+    , backends(system, &system)
+{
+    backends.install();
+    AppConfig &config = AppConfig::instance();
+    config.setDeviceName(camera.identity().product.c_str());
+    config.defaultWidth = 0;
+    config.defaultHeight = 0;
+    config.defaultFps = 0;
+}
+
+FakeLinuxMachine::~FakeLinuxMachine()
+{
+    UVCXUCommand::instance().setEnableCommand(false);
+    dsv_Library &library = dsv_State();
+    for (int slot = 0; slot < DSV_MAX_DEVICES; ++slot) {
+        if (library.devices[slot].active)
+            DSV_Close(slot);
+    }
+    // What a failed open left behind, as the last close would have undone it.
+    if (library.threadPrepared) {
+        backends.capture().uninitializeThread();
+        library.threadPrepared = false;
+    }
+    library.deviceCount = -1;
+    library.currentCatalogue.reset();
+    library.pinId = 0;
+    library.defaultWidth = 640;
+    library.defaultHeight = 480;
+    library.defaultFrameRate = 30.0;
+    dsv_hr = 0;
+}
+
+int FakeLinuxMachine::openEntry(int formatId, int outputType)
+{
+    UvcCamera::listFormats(-1, AppConfig::instance().deviceName);
+    UvcCamera opener;
+    return opener.open(0, formatId, nullptr, outputType);
+}
