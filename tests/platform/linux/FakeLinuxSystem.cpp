@@ -101,7 +101,9 @@ void FakeLinuxSystem::writeNodesLocked(const FakeV4l2Camera &camera)
         writeFile(usb / "manufacturer", "KORA");
         writeFile(usb / "serial", identity.serial);
         writeFile(usb / "bConfigurationValue", "1");
-        const std::vector<uint8_t> descriptors = UvcDescriptorBlob::camera(identity.vendorUnitId);
+        const std::vector<uint8_t> descriptors = identity.descriptors.empty()
+            ? UvcDescriptorBlob::camera(identity.vendorUnitId)
+            : identity.descriptors;
         std::ofstream(usb / "descriptors", std::ios::binary)
             .write(reinterpret_cast<const char *>(descriptors.data()),
                 static_cast<std::streamsize>(descriptors.size()));

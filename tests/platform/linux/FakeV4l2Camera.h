@@ -31,6 +31,9 @@ public:
         bool usb = true;
         bool metadataNode = true;
         uint8_t vendorUnitId = 6;
+        // The sysfs descriptors; empty: the camera's layout with the vendor unit at
+        // vendorUnitId.
+        std::vector<uint8_t> descriptors;
     };
 
     struct FrameSize
