@@ -231,6 +231,15 @@ void FakeV4l2Camera::queueFrame(std::vector<uint8_t> bytes, uint32_t flags)
     fillBuffersLocked();
 }
 
+void FakeV4l2Camera::setEndlessFrame(std::vector<uint8_t> bytes)
+{
+    std::lock_guard<std::mutex> lock(m_system.mutex());
+    m_endless = std::move(bytes);
+    for (Buffer &buffer : m_buffers)
+        buffer.holdsEndless = false;
+    fillBuffersLocked();
+}
+
 size_t FakeV4l2Camera::pendingFrames() const
 {
     std::lock_guard<std::mutex> lock(m_system.mutex());
@@ -615,14 +624,25 @@ void FakeV4l2Camera::fillBuffersLocked()
     if (!m_streaming || !m_present)
         return;
     for (Buffer &buffer : m_buffers) {
-        if (m_pending.empty())
+        if (m_pending.empty() && m_endless.empty())
             break;
         if (buffer.state != Buffer::State::Queued)
             continue;
-        auto [bytes, flags] = std::move(m_pending.front());
-        m_pending.pop_front();
-        const size_t size = std::min(bytes.size(), buffer.memory.size());
-        std::copy_n(bytes.begin(), size, buffer.memory.begin());
+        size_t size;
+        uint32_t flags = 0;
+        if (!m_pending.empty()) {
+            auto [bytes, frameFlags] = std::move(m_pending.front());
+            m_pending.pop_front();
+            size = std::min(bytes.size(), buffer.memory.size());
+            std::copy_n(bytes.begin(), size, buffer.memory.begin());
+            flags = frameFlags;
+            buffer.holdsEndless = false;
+        } else {
+            size = std::min(m_endless.size(), buffer.memory.size());
+            if (!buffer.holdsEndless)
+                std::copy_n(m_endless.begin(), size, buffer.memory.begin());
+            buffer.holdsEndless = true;
+        }
         buffer.state = Buffer::State::Done;
         buffer.record.bytesused = static_cast<uint32_t>(size);
         buffer.record.flags = V4L2_BUF_FLAG_DONE | V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC

@@ -117,6 +117,10 @@ public:
     void queueFrame(std::vector<uint8_t> bytes, uint32_t flags = 0);
     // Frames handed in and not yet in a buffer.
     size_t pendingFrames() const;
+    // Any thread. From now on every buffer queued to the camera comes back at once holding
+    // bytes (written into each buffer once): a camera as fast as the program can take frames.
+    // Empty bytes end it.
+    void setEndlessFrame(std::vector<uint8_t> bytes);
     // Any thread. The camera leaves: its nodes vanish, the buffers it holds come back flagged
     // as errors, and every call on an open descriptor fails with ENODEV.
     void unplug();
@@ -146,6 +150,7 @@ private:
         enum class State { WithProgram, Queued, Done } state = State::WithProgram;
         v4l2_buffer record {};
         int mapped = 0;
+        bool holdsEndless = false;
     };
     struct Fault
     {
@@ -194,5 +199,6 @@ private:
     bool m_streaming = false;
     uint32_t m_sequence = 0;
     std::deque<std::pair<std::vector<uint8_t>, uint32_t>> m_pending;
+    std::vector<uint8_t> m_endless;
     int m_openDescriptors = 0;
 };
