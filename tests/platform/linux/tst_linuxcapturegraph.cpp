@@ -18,6 +18,7 @@ namespace {
 
 // Positions in the camera's catalogue.
 constexpr int mjpg1920x1080at30 = 3;
+constexpr int mjpg640x360at30 = 9;
 constexpr int h264At640x360at30 = 21;
 constexpr int yuyv640x480at30 = 24;
 constexpr int outputRgb32 = 0;
@@ -136,12 +137,13 @@ void tst_LinuxCaptureGraph::convertedToRgb32_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::addColumn<bool>("h264");
+    QTest::addColumn<int>("encoding"); // 0 YUYV, 1 H.264, 2 JPEG
     QTest::addColumn<int>("tolerance");
 
-    QTest::addRow("YUYV") << yuyv640x480at30 << 640 << 480 << false << 3;
-    // Near-lossless, but through a real encoder.
-    QTest::addRow("H.264") << h264At640x360at30 << 640 << 360 << true << 4;
+    QTest::addRow("YUYV") << yuyv640x480at30 << 640 << 480 << 0 << 3;
+    // Near-lossless, but through real encoders.
+    QTest::addRow("H.264") << h264At640x360at30 << 640 << 360 << 1 << 4;
+    QTest::addRow("MJPG asked for as RGB32") << mjpg640x360at30 << 640 << 360 << 2 << 4;
 }
 
 void tst_LinuxCaptureGraph::convertedToRgb32()
@@ -149,11 +151,13 @@ void tst_LinuxCaptureGraph::convertedToRgb32()
     QFETCH(int, entry);
     QFETCH(int, width);
     QFETCH(int, height);
-    QFETCH(bool, h264);
+    QFETCH(int, encoding);
     QFETCH(int, tolerance);
     const ReferencePicture reference(width, height);
-    const std::vector<uint8_t> buffer = h264 ? reference.h264() : reference.yuyv();
-    QVERIFY2(!buffer.empty(), "no H.264 encoder to make the test's frame");
+    const std::vector<uint8_t> buffer = encoding == 1 ? reference.h264()
+        : encoding == 2                               ? reference.jpeg()
+                                                      : reference.yuyv();
+    QVERIFY2(!buffer.empty(), "no encoder to make the test's frame");
 
     FakeLinuxMachine machine;
     LogCapture log;
