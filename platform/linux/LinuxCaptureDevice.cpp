@@ -234,23 +234,33 @@ int32_t LinuxCaptureDevice::querySupported(const Guid &set, uint32_t id, uint32_
     return CaptureStatus::Ok;
 }
 
+int32_t LinuxCaptureDevice::powerLineNode(const Guid &set, uint32_t id, const void *instance,
+    uint32_t instanceLength, const void *data, uint32_t dataLength,
+    std::shared_ptr<LinuxDeviceFile> &node)
+{
+    if (!isPowerLine(set, id))
+        return LinuxStatus::NotFound;
+    if (!instance || !data || instanceLength < sizeof(KSPROPERTY_VIDEOPROCAMP_S2)
+        || dataLength < sizeof(KSPROPERTY_VIDEOPROCAMP_S2))
+        return CaptureStatus::InvalidArgument;
+    int32_t status;
+    node = file(status);
+    return status;
+}
+
 int32_t LinuxCaptureDevice::get(const Guid &set, uint32_t id, const void *instance,
     uint32_t instanceLength, void *data, uint32_t dataLength, uint32_t &returned)
 {
-    KSPROPERTY_VIDEOPROCAMP_S2 record;
-    if (!isPowerLine(set, id))
-        return LinuxStatus::NotFound;
-    if (!instance || !data || instanceLength < sizeof record || dataLength < sizeof record)
-        return CaptureStatus::InvalidArgument;
-    int32_t status;
-    std::shared_ptr<LinuxDeviceFile> node = file(status);
-    if (!node)
+    std::shared_ptr<LinuxDeviceFile> node;
+    if (const int32_t status
+        = powerLineNode(set, id, instance, instanceLength, data, dataLength, node))
         return status;
     v4l2_control control {};
     control.id = V4L2_CID_POWER_LINE_FREQUENCY;
     if (const int error = node->ioctl(VIDIOC_G_CTRL, &control))
         return error == -EINVAL ? LinuxStatus::NotFound : LinuxStatus::fromCaptureError(error);
     // The menu's numbers are the property's: 0 off, 1 50 Hz, 2 60 Hz, 3 automatic.
+    KSPROPERTY_VIDEOPROCAMP_S2 record;
     std::memcpy(&record, instance, sizeof record);
     record.Value1 = control.value;
     record.Flags = KSPROPERTY_VIDEOPROCAMP_FLAGS_MANUAL;
@@ -262,15 +272,11 @@ int32_t LinuxCaptureDevice::get(const Guid &set, uint32_t id, const void *instan
 int32_t LinuxCaptureDevice::set(const Guid &set, uint32_t id, const void *instance,
     uint32_t instanceLength, const void *data, uint32_t dataLength)
 {
-    KSPROPERTY_VIDEOPROCAMP_S2 record;
-    if (!isPowerLine(set, id))
-        return LinuxStatus::NotFound;
-    if (!instance || !data || instanceLength < sizeof record || dataLength < sizeof record)
-        return CaptureStatus::InvalidArgument;
-    int32_t status;
-    std::shared_ptr<LinuxDeviceFile> node = file(status);
-    if (!node)
+    std::shared_ptr<LinuxDeviceFile> node;
+    if (const int32_t status
+        = powerLineNode(set, id, instance, instanceLength, data, dataLength, node))
         return status;
+    KSPROPERTY_VIDEOPROCAMP_S2 record;
     std::memcpy(&record, data, sizeof record);
     v4l2_control control {};
     control.id = V4L2_CID_POWER_LINE_FREQUENCY;

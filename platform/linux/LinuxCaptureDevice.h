@@ -70,6 +70,12 @@ public:
     const LinuxVideoNode &node() const { return m_node; }
 
 private:
+    // The open node for a raw power-line record, after checking the set, the id and the record
+    // sizes; a status otherwise.
+    int32_t powerLineNode(const Guid &set, uint32_t id, const void *instance,
+        uint32_t instanceLength, const void *data, uint32_t dataLength,
+        std::shared_ptr<LinuxDeviceFile> &node);
+
     LinuxSystem &m_system;
     const LinuxVideoNode m_node;
 

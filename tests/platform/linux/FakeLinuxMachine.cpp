@@ -4,6 +4,8 @@
 #include "app/AppConfig.h"
 #include "capture/UvcCamera.h"
 #include "capture/dsv.h"
+#include "platform/CaptureDevice.h"
+#include "platform/CaptureDeviceList.h"
 #include "platform/Platform.h"
 #include "uvcxu/UVCXUCommand.h"
 
@@ -46,4 +48,14 @@ int FakeLinuxMachine::openEntry(int formatId, int outputType)
     UvcCamera::listFormats(-1, AppConfig::instance().deviceName);
     UvcCamera opener;
     return opener.open(0, formatId, nullptr, outputType);
+}
+
+std::shared_ptr<CaptureDevice> FakeLinuxMachine::firstDevice()
+{
+    std::unique_ptr<CaptureDeviceList> list;
+    backends.capture().createDeviceList(list);
+    std::shared_ptr<CaptureDevice> device;
+    if (list->openVideoInputCategory() == 0)
+        list->next(device);
+    return device;
 }

@@ -8,6 +8,10 @@
 #include "platform/linux/LinuxBackends.h"
 #include "tests/platform/linux/FakeLinuxSystem.h"
 
+#include <memory>
+
+class CaptureDevice;
+
 class FakeLinuxMachine
 {
 public:
@@ -19,6 +23,8 @@ public:
     // Lists the camera and opens its catalogue entry formatId (pin 0) on a free slot, as the
     // stream objects do: the slot number or UvcCamera::open's negative code.
     int openEntry(int formatId, int outputType);
+    // The first capture device the capture backend lists.
+    std::shared_ptr<CaptureDevice> firstDevice();
 
     FakeLinuxSystem system;
     FakeV4l2Camera &camera;

@@ -4,7 +4,6 @@
 #include "app/AppConfig.h"
 #include "capture/dsv.h"
 #include "platform/CaptureDevice.h"
-#include "platform/CaptureDeviceList.h"
 #include "platform/CaptureStatus.h"
 #include "platform/MediaSubtype.h"
 #include "platform/StreamConfig.h"
@@ -32,13 +31,8 @@ std::unique_ptr<dsv_FormatCatalogue> catalogue(int &code)
 
 std::shared_ptr<StreamConfig> streamConfig(FakeLinuxMachine &machine)
 {
-    std::unique_ptr<CaptureDeviceList> list;
-    machine.backends.capture().createDeviceList(list);
-    list->openVideoInputCategory();
-    std::shared_ptr<CaptureDevice> device;
-    list->next(device);
     std::shared_ptr<StreamConfig> config;
-    device->streamConfig(0, config);
+    machine.firstDevice()->streamConfig(0, config);
     return config;
 }
 

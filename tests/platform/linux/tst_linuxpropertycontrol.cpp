@@ -6,7 +6,6 @@
 #include "capture/UvcCamera.h"
 #include "capture/dsv.h"
 #include "platform/CaptureDevice.h"
-#include "platform/CaptureDeviceList.h"
 #include "platform/CaptureStatus.h"
 #include "platform/PropertyControl.h"
 #include "platform/linux/LinuxPropertyControl.h"
@@ -43,13 +42,8 @@ public:
 
 std::shared_ptr<PropertyControl> propertyControl(FakeLinuxMachine &machine, PropertyFamily family)
 {
-    std::unique_ptr<CaptureDeviceList> list;
-    machine.backends.capture().createDeviceList(list);
-    list->openVideoInputCategory();
-    std::shared_ptr<CaptureDevice> device;
-    list->next(device);
     std::shared_ptr<PropertyControl> control;
-    device->propertyControl(family, control);
+    machine.firstDevice()->propertyControl(family, control);
     return control;
 }
 
