@@ -238,17 +238,17 @@ int32_t LinuxPropertyControl::get(int property, int32_t &value, int32_t &flags)
     int32_t controlValue = 0;
     if (const int32_t status = read(*m_file, map->control, controlValue))
         return status;
-    int32_t automatic = 0;
+    bool automatic = false;
     if (map->autoKind != AutoKind::None) {
-        const int32_t status = read(*m_file, map->autoControl, automatic);
+        int32_t mode = 0;
+        const int32_t status = read(*m_file, map->autoControl, mode);
         // A camera without the auto control is always manual.
         if (status != CaptureStatus::Ok && status != LinuxStatus::NotFound)
             return status;
+        automatic = status == CaptureStatus::Ok && isAutomatic(map->autoKind, mode);
     }
     value = toProperty(map->unit, controlValue);
-    flags = isAutomatic(map->autoKind, automatic) && map->autoKind != AutoKind::None
-        ? PropertyFlagsAuto
-        : PropertyFlagsManual;
+    flags = automatic ? PropertyFlagsAuto : PropertyFlagsManual;
     return CaptureStatus::Ok;
 }
 

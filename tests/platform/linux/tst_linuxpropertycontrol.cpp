@@ -65,6 +65,7 @@ private Q_SLOTS:
     void powerLine();
     void readOnlyPowerLine();
     void controlsTheCameraLacks();
+    void exposureWithoutAutoControl();
     void failures();
 };
 
@@ -309,6 +310,25 @@ void tst_LinuxPropertyControl::controlsTheCameraLacks()
     QCOMPARE(control->get(2, value, flags), LinuxStatus::NotFound);
     QCOMPARE(control->set(2, 0, PropertyFlagsManual), LinuxStatus::NotFound);
     QCOMPARE(control->getRange(7, range), LinuxStatus::NotFound);
+}
+
+void tst_LinuxPropertyControl::exposureWithoutAutoControl()
+{
+    // A camera whose exposure time is only ever manual.
+    FakeLinuxMachine machine;
+    machine.camera.removeControl(V4L2_CID_EXPOSURE_AUTO);
+    FakeV4l2Camera::Control exposure
+        = FakeV4l2Camera::cameraControls().at(V4L2_CID_EXPOSURE_ABSOLUTE);
+    exposure.flags = 0;
+    exposure.autoControl = 0;
+    machine.camera.setControl(V4L2_CID_EXPOSURE_ABSOLUTE, exposure);
+    LogCapture log;
+    OpenCamera open(machine);
+    QCOMPARE(open.camera.getAutoFlag(14), PropertyFlagsManual);
+    QCOMPARE(open.camera.setValue(14, -6), 0);
+    QCOMPARE(machine.camera.controlWrites(), (Writes {{V4L2_CID_EXPOSURE_ABSOLUTE, 156}}));
+    QCOMPARE(open.camera.setAuto(14), 5);
+    QCOMPARE(machine.camera.controlWrites().size(), size_t(1));
 }
 
 void tst_LinuxPropertyControl::failures()
