@@ -122,6 +122,12 @@ void SettingJobQueue::addJob(ControlId controlId, int32_t value, uint8_t force)
     m_jobAdded.notify_one();
 }
 
+std::vector<SettingJob> SettingJobQueue::queuedJobs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::vector<SettingJob>(m_jobs.begin(), m_jobs.end());
+}
+
 void SettingJobQueue::pauseJobAdding()
 {
     m_paused = true;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class UvcCamera;
 
@@ -23,6 +24,8 @@ public:
     // Any thread. Appends a job unless adding is paused; never waits for the camera.
     void addJob(ControlId controlId, int32_t value);
     void addJob(ControlId controlId, int32_t value, uint8_t force);
+    // Any thread. A copy of the jobs waiting, oldest first; without a worker they stay there.
+    std::vector<SettingJob> queuedJobs() const;
 
     // GUI thread. While paused, new jobs are dropped (the tabs are being filled from the cache
     // and must not send those values back).
@@ -48,7 +51,7 @@ private:
 
     std::thread m_worker; // GUI thread only
     std::atomic<bool> m_paused {false};
-    std::mutex m_mutex; // guards m_jobs
+    mutable std::mutex m_mutex; // guards m_jobs
     std::condition_variable m_jobAdded;
     std::deque<SettingJob> m_jobs;
 

@@ -11,6 +11,7 @@ packages=(
     fonts-dejavu-core fonts-crosextra-carlito
     libavcodec-dev libavutil-dev libswscale-dev
     dbus-daemon
+    dpkg-dev file appstream desktop-file-utils
 )
 
 missing=()

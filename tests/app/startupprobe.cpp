@@ -9,9 +9,10 @@
 #include <cstdio>
 
 // The window title goes to standard error, apart from the log, so a test can see the language.
+// --help makes a plain QCoreApplication, so the application is not taken for a QApplication.
 static void quitOnceRunning()
 {
-    QTimer::singleShot(0, qApp, [] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
         for (QWidget *window : QApplication::topLevelWidgets())
             std::fprintf(stderr, "title: %s\n", qPrintable(window->windowTitle()));
         QCoreApplication::quit();

@@ -13,6 +13,8 @@ private slots:
     void nothingOnStandardOutputWithoutDebug();
     void language_data();
     void language();
+    void commandLine_data();
+    void commandLine();
 
 private:
     struct Run
@@ -22,13 +24,14 @@ private:
         QString err;
         int exitCode = -1;
     };
-    // Starts a copy of the probe in dir with the given APSet.ini and locale.
-    static Run start(
-        QTemporaryDir &dir, const QByteArray &ini, const QString &locale, bool withTranslation);
+    // Starts a copy of the probe in dir with the given APSet.ini, locale and arguments; without
+    // a display, no platform is named and none is reachable.
+    static Run start(QTemporaryDir &dir, const QByteArray &ini, const QString &locale,
+        bool withTranslation, const QStringList &arguments = {}, bool withDisplay = true);
 };
 
-tst_Startup::Run tst_Startup::start(
-    QTemporaryDir &dir, const QByteArray &ini, const QString &locale, bool withTranslation)
+tst_Startup::Run tst_Startup::start(QTemporaryDir &dir, const QByteArray &ini,
+    const QString &locale, bool withTranslation, const QStringList &arguments, bool withDisplay)
 {
     Run run;
     run.directory = dir.path();
@@ -48,9 +51,14 @@ tst_Startup::Run tst_Startup::start(
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), locale);
     env.insert(QStringLiteral("LANG"), locale);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (withDisplay) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QLatin1String(name));
+    }
     process.setProcessEnvironment(env);
-    process.start(program, QStringList());
+    process.start(program, arguments);
     if (!process.waitForFinished(60000))
         process.kill();
     run.out = QString::fromUtf8(process.readAllStandardOutput());
@@ -123,6 +131,61 @@ void tst_Startup::language()
     QCOMPARE(run.out.mid(localeLine), lines);
     QVERIFY2(run.err.contains(QStringLiteral("title: ") + title + QLatin1Char('\n')),
         qPrintable(run.err));
+}
+
+void tst_Startup::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("withDisplay");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<bool>("windowShown");
+
+    QTest::addRow("--version needs no display")
+        << QStringList {QStringLiteral("--version")} << false << 0
+        << "KORA-ZT51MV Setting Software 1.02.00\n"
+        << "" << false;
+    QTest::addRow("--help needs no display") << QStringList {QStringLiteral("--help")} << false << 0
+                                             << "Drives the built-in emulated camera.\n"
+                                             << "" << false;
+    QTest::addRow("--emulated starts as usual")
+        << QStringList {QStringLiteral("--emulated")} << true << 0 << "locale: en_US\n"
+        << "" << true;
+    QTest::addRow("Qt's own options are taken") << QStringList {QStringLiteral("-platform"),
+        QStringLiteral("offscreen"), QStringLiteral("--emulated")}
+                                                << false << 0 << "locale: en_US\n"
+                                                << "" << true;
+    QTest::addRow("an unknown option is refused")
+        << QStringList {QStringLiteral("--emulate")} << true << 1 << ""
+        << "startupprobe: Unknown option 'emulate'.\n"
+        << false;
+    QTest::addRow("an argument is refused")
+        << QStringList {QStringLiteral("picture.jpg")} << true << 1 << ""
+        << "startupprobe: Unexpected argument 'picture.jpg'.\n"
+        << false;
+}
+
+void tst_Startup::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, withDisplay);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(bool, windowShown);
+
+    QTemporaryDir dir;
+    const Run run = start(
+        dir, "[Config]\ndebug=1\n", QStringLiteral("en_US.UTF-8"), false, arguments, withDisplay);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.out.contains(out), qPrintable(run.out));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QCOMPARE(run.err.contains(QLatin1String("title: ")), windowShown);
+    // --help and --version print only themselves: the start-up has not begun.
+    if (!windowShown && exitCode == 0)
+        QVERIFY2(!run.out.contains(QLatin1String("iniFilePath")), qPrintable(run.out));
 }
 
 QTEST_GUILESS_MAIN(tst_Startup)

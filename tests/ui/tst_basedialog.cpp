@@ -18,6 +18,10 @@
 using DialogFactory = std::function<BaseDialog *()>;
 Q_DECLARE_METATYPE(DialogFactory)
 
+// The ways a dialog can go besides its own buttons.
+enum class Closing { WidgetClose, Hide, Accept, Reject };
+Q_DECLARE_METATYPE(Closing)
+
 class tst_BaseDialog : public QObject
 {
     Q_OBJECT
@@ -26,6 +30,10 @@ private slots:
     void cleanup();
     void execDimsTheWholeWindowUntilClosed();
     void showAsksForTheOverlay();
+    void shownThroughAWidgetPointer();
+    void everyWayOfClosingRestoresTheWindow_data();
+    void everyWayOfClosingRestoresTheWindow();
+    void minimizingIsNotClosing();
     void closeOfANeverShownDialog();
     void secondCloseIsHarmless();
     void withoutMainWindowNothingIsDimmed();
@@ -58,6 +66,8 @@ void tst_BaseDialog::execDimsTheWholeWindowUntilClosed()
     QVERIFY(dimmedWhileRunning);
     QVERIFY(flagsWhileRunning.testFlag(Qt::FramelessWindowHint));
     QVERIFY(!flagsWhileRunning.testFlag(Qt::WindowStaysOnTopHint));
+    // Ready for a later non-modal showing.
+    QVERIFY(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!window.graphicsEffect());
     QCOMPARE(window.calls, QStringList {QStringLiteral("enableWindow")});
     QCOMPARE(QString::fromStdString(log.text()),
@@ -83,6 +93,99 @@ void tst_BaseDialog::showAsksForTheOverlay()
     QCOMPARE(window.calls.last(), QStringLiteral("enableWindow"));
     QCOMPARE(QString::fromStdString(log.text()),
         QStringLiteral("BaseDialog show \nBaseDialog close \n"));
+}
+
+void tst_BaseDialog::shownThroughAWidgetPointer()
+{
+    RecordingMainWindow window;
+    BaseDialog dialog;
+    QWidget &widget = dialog;
+    LogCapture log;
+
+    widget.show();
+
+    QVERIFY(dialog.isShown());
+    QVERIFY(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(window.calls, QStringList {QStringLiteral("disableWindowWithoutText")});
+    QCOMPARE(QString::fromStdString(log.text()), QStringLiteral("BaseDialog show \n"));
+    dialog.close();
+}
+
+void tst_BaseDialog::everyWayOfClosingRestoresTheWindow_data()
+{
+    QTest::addColumn<bool>("modal");
+    QTest::addColumn<Closing>("closing");
+
+    for (const bool modal : {false, true}) {
+        const char *how = modal ? "exec" : "show";
+        QTest::addRow("%s, close through a QWidget pointer", how) << modal << Closing::WidgetClose;
+        QTest::addRow("%s, hide", how) << modal << Closing::Hide;
+        QTest::addRow("%s, accept", how) << modal << Closing::Accept;
+        QTest::addRow("%s, reject", how) << modal << Closing::Reject;
+    }
+}
+
+void tst_BaseDialog::everyWayOfClosingRestoresTheWindow()
+{
+    QFETCH(bool, modal);
+    QFETCH(Closing, closing);
+
+    RecordingMainWindow window;
+    BaseDialog dialog;
+    LogCapture log;
+    const auto closeIt = [&] {
+        QWidget &widget = dialog;
+        switch (closing) {
+        case Closing::WidgetClose:
+            QVERIFY(widget.close());
+            break;
+        case Closing::Hide:
+            widget.hide();
+            break;
+        case Closing::Accept:
+            dialog.accept();
+            break;
+        case Closing::Reject:
+            dialog.reject();
+            break;
+        }
+    };
+    if (modal) {
+        QTimer::singleShot(0, &dialog, closeIt);
+        dialog.exec();
+    } else {
+        dialog.show();
+        window.setGraphicsEffect(new DarkenEffect);
+        closeIt();
+    }
+
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.isShown());
+    QVERIFY(!window.graphicsEffect());
+    QCOMPARE(window.calls.last(), QStringLiteral("enableWindow"));
+    QCOMPARE(log.count("BaseDialog close \n"), 1);
+
+    // Closed once is closed: nothing more to undo.
+    QVERIFY(!dialog.close());
+    QCOMPARE(window.calls.count(QStringLiteral("enableWindow")), 1);
+    QCOMPARE(log.count("BaseDialog close \n"), 1);
+}
+
+void tst_BaseDialog::minimizingIsNotClosing()
+{
+    RecordingMainWindow window;
+    BaseDialog dialog;
+    dialog.show();
+    LogCapture log;
+
+    dialog.setWindowState(Qt::WindowMinimized);
+    dialog.setWindowState(Qt::WindowNoState);
+
+    QVERIFY(dialog.isShown());
+    QCOMPARE(window.calls, QStringList {QStringLiteral("disableWindowWithoutText")});
+    QVERIFY(log.text().empty());
+    QVERIFY(dialog.close());
+    QCOMPARE(window.calls.last(), QStringLiteral("enableWindow"));
 }
 
 void tst_BaseDialog::closeOfANeverShownDialog()

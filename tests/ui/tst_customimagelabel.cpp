@@ -4,6 +4,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <vector>
+
 class tst_CustomImageLabel : public QObject
 {
     Q_OBJECT
@@ -14,6 +17,8 @@ private slots:
     void sizeHint();
     void pixmapAndEmptyPicture();
     void boundsFollowTheContainer();
+    void keepsItsOwnCopyOfTheImage_data();
+    void keepsItsOwnCopyOfTheImage();
 };
 
 void tst_CustomImageLabel::cleanup()
@@ -75,6 +80,37 @@ void tst_CustomImageLabel::boundsFollowTheContainer()
     container.resize(400, 400);
     label.resize(100, 100);
     QCOMPARE(label.sizeHint(), QSize(400, 100));
+}
+
+void tst_CustomImageLabel::keepsItsOwnCopyOfTheImage_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addRow("RGB32, as the preview decodes") << QImage::Format_RGB32;
+    QTest::addRow("ARGB32") << QImage::Format_ARGB32;
+    QTest::addRow("RGB888, converted on the way") << QImage::Format_RGB888;
+}
+
+void tst_CustomImageLabel::keepsItsOwnCopyOfTheImage()
+{
+    QFETCH(QImage::Format, format);
+
+    // The preview hands in images that wrap a buffer it fills again with the next frame.
+    const int width = 64;
+    const int height = 36;
+    std::vector<uchar> buffer(size_t(width) * height * 4);
+    QImage frame(buffer.data(), width, height, width * 4, format);
+    frame.fill(QColor(Qt::darkGreen));
+    QWidget container;
+    container.resize(800, 450);
+    CustomImageLabel label(&container);
+
+    label.setImage(frame);
+    std::fill(buffer.begin(), buffer.end(), uchar(0xff));
+
+    const QImage shown = label.pixmap(Qt::ReturnByValue).toImage();
+    QCOMPARE(shown.size(), QSize(width, height));
+    QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::darkGreen));
+    QCOMPARE(shown.pixelColor(width - 1, height - 1), QColor(Qt::darkGreen));
 }
 
 QTEST_MAIN(tst_CustomImageLabel)

@@ -47,6 +47,8 @@ private slots:
     void grooveClickLeavesTheValue();
     void dragShowsScaledValueAndReleasesPlainOne();
     void setSliderValueEmitsNothing();
+    void valueTextRidesAboveTheHandle_data();
+    void valueTextRidesAboveTheHandle();
     void emptyRangeKeepsTextAtTheStart();
 };
 
@@ -167,6 +169,33 @@ void tst_CustomSlider::setSliderValueEmitsNothing()
 
     QCOMPARE(slider.value(), 150);
     QCOMPARE(clicked.count() + changed.count() + released.count(), 0);
+}
+
+void tst_CustomSlider::valueTextRidesAboveTheHandle_data()
+{
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("x");
+
+    // A 240 wide slider and a text 40 wide: x = 200 * (value - minimum) / (maximum - minimum).
+    QTest::addRow("0..200 at 50") << 0 << 200 << 50 << 50;
+    QTest::addRow("-10..10 at -10") << -10 << 10 << -10 << 0;
+    QTest::addRow("-10..10 at -5") << -10 << 10 << -5 << 50;
+    QTest::addRow("-10..10 at 0") << -10 << 10 << 0 << 100;
+    QTest::addRow("-10..10 at 10") << -10 << 10 << 10 << 200;
+    QTest::addRow("20..75 at 31") << 20 << 75 << 31 << 40;
+}
+
+void tst_CustomSlider::valueTextRidesAboveTheHandle()
+{
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, value);
+    QFETCH(int, x);
+
+    ProbeSlider slider(minimum, maximum, value);
+    QCOMPARE(slider.valueTextX(40), x);
 }
 
 void tst_CustomSlider::emptyRangeKeepsTextAtTheStart()

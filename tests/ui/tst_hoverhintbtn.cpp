@@ -12,6 +12,7 @@ class tst_HoverHintBtn : public QObject
 private slots:
     void cleanup();
     void popupLivesWhileThePointerRests();
+    void enteringAgainReplacesThePopup();
 };
 
 void tst_HoverHintBtn::cleanup()
@@ -41,6 +42,30 @@ void tst_HoverHintBtn::popupLivesWhileThePointerRests()
     QVERIFY(!button.popup());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(popup.isNull());
+}
+
+void tst_HoverHintBtn::enteringAgainReplacesThePopup()
+{
+    // The window system may report an entry without the leave before it (a popup grabbing the
+    // pointer, a window switch).
+    HoverHintBtn button;
+    button.setGeometry(400, 300, 20, 20);
+    button.setHint(QStringLiteral("Auto Zoom"), QStringLiteral("Auto Zoom will zoom in."));
+    button.show();
+
+    PointerEvents::enter(&button);
+    QPointer<PopupWindow> first = button.popup();
+    PointerEvents::enter(&button);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(first.isNull());
+    QVERIFY(button.popup());
+    QVERIFY(button.popup()->isVisible());
+    QCOMPARE(button.findChildren<PopupWindow *>().count(), 1);
+
+    PointerEvents::leave(&button);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(button.findChildren<PopupWindow *>().isEmpty());
 }
 
 QTEST_MAIN(tst_HoverHintBtn)

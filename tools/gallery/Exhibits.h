@@ -8,3 +8,5 @@ class Gallery;
 void addControlExhibits(Gallery &gallery);
 // Every dialog and overlay, filled with the texts the program shows.
 void addDialogExhibits(Gallery &gallery);
+// The Settings tab in manual and automatic modes, and its ePTZ pad.
+void addSettingTabExhibits(Gallery &gallery);

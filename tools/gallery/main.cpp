@@ -1,5 +1,5 @@
-// The UI gallery: renders every control and dialog offscreen at 96 and at 168 DPI.
-//   gallery <folder>             both scales, into <folder>/96dpi and <folder>/168dpi
+// The UI gallery: renders every control and dialog offscreen at 96, 144 and 168 DPI.
+//   gallery <folder>             every scale, into <folder>/96dpi, <folder>/144dpi, ...
 //   gallery --dpi <n> <folder>   one scale, in this process
 #include "app/Log.h"
 #include "platform/DisplayInfo.h"
@@ -32,6 +32,7 @@ int renderAt(int argc, char **argv, unsigned dpi, const QString &folder)
     Gallery gallery;
     addControlExhibits(gallery);
     addDialogExhibits(gallery);
+    addSettingTabExhibits(gallery);
     const bool written = gallery.renderAll(folder);
     Platform::setDisplayInfo(nullptr);
     return written ? 0 : 1;
@@ -39,11 +40,11 @@ int renderAt(int argc, char **argv, unsigned dpi, const QString &folder)
 
 // Fonts follow the screen's logical DPI, which a process fixes at start; so each scale gets a
 // process of its own with that DPI.
-int renderBothScales(int argc, char **argv, const QString &folder)
+int renderEveryScale(int argc, char **argv, const QString &folder)
 {
     QCoreApplication application(argc, argv);
     int failures = 0;
-    for (int dpi : {96, 168}) {
+    for (int dpi : {96, 144, 168}) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -72,7 +73,7 @@ int main(int argc, char **argv)
         return renderAt(
             argc, argv, static_cast<unsigned>(std::atoi(argv[2])), QString::fromLocal8Bit(argv[3]));
     if (argc == 2)
-        return renderBothScales(argc, argv, QString::fromLocal8Bit(argv[1]));
+        return renderEveryScale(argc, argv, QString::fromLocal8Bit(argv[1]));
     std::fprintf(stderr, "usage: gallery <folder>\n       gallery --dpi <n> <folder>\n");
     return 2;
 }

@@ -8,41 +8,83 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPointer>
+
+namespace {
+
+// The flags of a non-modal dialog. They are in place before any show, since changing a window's
+// flags while it is being shown would re-create it.
+constexpr Qt::WindowFlags shownFlags
+    = Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+constexpr Qt::WindowFlags modalFlags = Qt::Dialog | Qt::FramelessWindowHint;
+
+} // namespace
 
 BaseDialog::BaseDialog(QWidget *parent)
     : QDialog(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(shownFlags);
 }
 
 int BaseDialog::exec()
 {
     Log::printf("BaseDialog exec \n");
+    // Hides the dialog if it is on screen, which ends a non-modal showing first.
+    setWindowFlags(modalFlags);
     m_shown = true;
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     if (QMainWindow *window = mainWindow())
         window->setGraphicsEffect(new DarkenEffect);
-    return QDialog::exec();
+    // A slot run by the loop may delete the dialog.
+    const QPointer<BaseDialog> self(this);
+    const int result = QDialog::exec();
+    if (self)
+        setWindowFlags(shownFlags);
+    return result;
 }
 
-void BaseDialog::show()
+bool BaseDialog::event(QEvent *event)
 {
-    Log::printf("BaseDialog show \n");
-    m_shown = true;
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    if (QMainWindow *window = mainWindow())
-        windowStates(window)->disableWindowWithoutText();
-    QWidget::show();
+    if (event->type() == QEvent::Close) {
+        if (!isVisible()) {
+            event->ignore();
+            return true;
+        }
+        // Before the close handlers run, so that a handler that opens the next dialog is not
+        // undone by this one's restoring.
+        leaveShownState();
+    }
+    return QDialog::event(event);
 }
 
-bool BaseDialog::close()
+void BaseDialog::showEvent(QShowEvent *event)
+{
+    // exec has already dimmed the whole window. A spontaneous show is the window coming back
+    // from being minimized, not a new showing.
+    if (!m_shown && !event->spontaneous()) {
+        Log::printf("BaseDialog show \n");
+        m_shown = true;
+        if (QMainWindow *window = mainWindow())
+            windowStates(window)->disableWindowWithoutText();
+    }
+    QDialog::showEvent(event);
+}
+
+void BaseDialog::hideEvent(QHideEvent *event)
+{
+    // A spontaneous hide is the window being minimized; the dialog is still open.
+    if (!event->spontaneous())
+        leaveShownState();
+    QDialog::hideEvent(event);
+}
+
+void BaseDialog::leaveShownState()
 {
     if (!m_shown)
-        return false;
+        return;
     Log::printf("BaseDialog close \n");
     m_shown = false;
     restoreMainWindow();
-    return QWidget::close();
 }
 
 QMainWindow *BaseDialog::mainWindow()

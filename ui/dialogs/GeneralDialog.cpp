@@ -37,18 +37,21 @@ void GeneralDialog::init(
     Log::printf("GeneralDialog init\n");
     ui->headerLabel->setText(title);
     ui->contentLabel->setText(content);
-    if (leftText.isEmpty()) {
-        ui->leftButton->hide();
-    } else {
-        ui->leftButton->setText(leftText);
-        connect(ui->leftButton, &QPushButton::released, this, &GeneralDialog::handleLeftBtn);
-    }
-    if (rightText.isEmpty()) {
-        ui->rightButton->hide();
-    } else {
-        ui->rightButton->setText(rightText);
-        connect(ui->rightButton, &QPushButton::released, this, &GeneralDialog::handleRightBtn);
-    }
+    setUpButton(ui->leftButton, leftText, &GeneralDialog::handleLeftBtn);
+    setUpButton(ui->rightButton, rightText, &GeneralDialog::handleRightBtn);
+}
+
+void GeneralDialog::setUpButton(
+    QPushButton *button, const QString &text, void (GeneralDialog::*handler)())
+{
+    // init may run again on the same dialog: each button is connected at most once, and only
+    // while it has a text.
+    button->setText(text);
+    button->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        disconnect(button, &QPushButton::released, this, handler);
+    else
+        connect(button, &QPushButton::released, this, handler, Qt::UniqueConnection);
 }
 
 bool GeneralDialog::closedByButton()
@@ -59,24 +62,23 @@ bool GeneralDialog::closedByButton()
 void GeneralDialog::handleLeftBtn()
 {
     closedByButtonFlag = true;
-    BaseDialog::close();
+    close();
     emit leftBtnClicked();
 }
 
 void GeneralDialog::handleRightBtn()
 {
     closedByButtonFlag = true;
-    BaseDialog::close();
+    close();
     emit rightBtnClicked();
 }
 
 void GeneralDialog::closeEvent(QCloseEvent *event)
 {
+    // The base has restored the main window by now, before anyone hears of the cancel.
     Log::printf("closeEvent:%d \n", closedByButtonFlag ? 1 : 0);
-    if (!closedByButtonFlag) {
-        restoreMainWindow();
+    if (!closedByButtonFlag)
         emit canceled();
-    }
     BaseDialog::closeEvent(event);
 }
 
@@ -89,5 +91,14 @@ void GeneralDialog::scaleToDisplay()
     ui->contentLabel->setFixedSize(
         width, static_cast<int>(ui->contentLabel->height() * factors.height));
     ui->frame->setFixedSize(width, static_cast<int>(ui->frame->height() * factors.height));
+    // The buttons' texts grow with the screen's font size, so the buttons, their row and the
+    // gap between them grow with the dialog; at their 96 DPI size the texts are cut.
+    const QSize button(static_cast<int>(ui->leftButton->minimumWidth() * factors.width),
+        static_cast<int>(ui->leftButton->minimumHeight() * factors.height));
+    ui->leftButton->setFixedSize(button);
+    ui->rightButton->setFixedSize(button);
+    ui->buttonRow->setFixedHeight(
+        static_cast<int>(ui->buttonRow->minimumHeight() * factors.height));
+    ui->buttonLayout->setSpacing(static_cast<int>(ui->buttonLayout->spacing() * factors.width));
     updateGeometry();
 }

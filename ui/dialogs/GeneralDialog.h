@@ -4,6 +4,8 @@
 
 #include "ui/dialogs/BaseDialog.h"
 
+class QPushButton;
+
 namespace Ui {
 class GeneralDialog;
 }
@@ -16,7 +18,7 @@ public:
     explicit GeneralDialog(QWidget *parent = nullptr);
     ~GeneralDialog() override;
 
-    // An empty button text hides that button.
+    // Sets the texts; a later call replaces them. An empty button text hides that button.
     void init(const QString &title, const QString &content, const QString &leftText,
         const QString &rightText);
 
@@ -36,6 +38,7 @@ private slots:
     void handleRightBtn();
 
 private:
+    void setUpButton(QPushButton *button, const QString &text, void (GeneralDialog::*handler)());
     void scaleToDisplay();
 
     Ui::GeneralDialog *ui;

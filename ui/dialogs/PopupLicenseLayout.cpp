@@ -19,7 +19,7 @@ PopupLicenseLayout::PopupLicenseLayout(QWidget *parent)
         QString(StyleSheets::noticeBrowser) + StyleSheets::verticalScrollBar);
     ui->textBrowser->setOpenExternalLinks(true);
     ui->textBrowser->setReadOnly(true);
-    connect(ui->closeButton, &QPushButton::released, this, &BaseDialog::close);
+    connect(ui->closeButton, &QPushButton::released, this, &QWidget::close);
 }
 
 PopupLicenseLayout::~PopupLicenseLayout()
@@ -36,7 +36,7 @@ void PopupLicenseLayout::showNotice(const QString &title, const QString &filePat
         return;
     }
     ui->textBrowser->setHtml(QTextStream(&file).readAll());
-    BaseDialog::show();
+    show();
 }
 
 QString PopupLicenseLayout::title() const

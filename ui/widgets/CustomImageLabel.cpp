@@ -15,7 +15,9 @@ CustomImageLabel::CustomImageLabel(QWidget *container)
 
 void CustomImageLabel::setImage(const QImage &image)
 {
-    const QPixmap pixmap = QPixmap::fromImage(image);
+    // A pixmap made from an image may share its pixels, and the preview hands in images that
+    // wrap a buffer it refills with the next frame. The copy is converted in place.
+    const QPixmap pixmap = QPixmap::fromImage(image.copy());
     setPixmap(pixmap);
     takeAspectRatio(pixmap);
 }

@@ -11,6 +11,7 @@ public:
     // The label is a child of container, whose size bounds the picture.
     explicit CustomImageLabel(QWidget *container);
 
+    // Shows a copy: the caller may reuse the image's memory as soon as this returns.
     void setImage(const QImage &image);
     void setFramePixmap(const QPixmap &pixmap);
 

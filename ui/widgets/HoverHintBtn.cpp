@@ -16,6 +16,8 @@ void HoverHintBtn::setHint(const QString &title, const QString &content)
 
 void HoverHintBtn::enterEvent(QEvent *event)
 {
+    // An entry without the leave before it would otherwise leave the old popup open.
+    dropPopup();
     m_popup = new PopupWindow(this);
     m_popup->fill(m_title, m_content);
     m_popup->show();
@@ -24,10 +26,15 @@ void HoverHintBtn::enterEvent(QEvent *event)
 
 void HoverHintBtn::leaveEvent(QEvent *event)
 {
+    dropPopup();
+    QPushButton::leaveEvent(event);
+}
+
+void HoverHintBtn::dropPopup()
+{
     if (m_popup) {
         m_popup->close();
         m_popup->deleteLater();
         m_popup = nullptr;
     }
-    QPushButton::leaveEvent(event);
 }

@@ -23,6 +23,9 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // Closes the popup, if any, and schedules its deletion.
+    void dropPopup();
+
     QString m_title;
     QString m_content;
     QPointer<PopupWindow> m_popup;
