@@ -1,8 +1,8 @@
-// The built program on a real X server: Xvfb, with Qt's xcb platform. Started in debug mode, so
-// that its log says when it has connected to the emulated camera; the Info tab's button is then
-// clicked with xdotool as a user would, and a grab of the screen shows a picture in the preview
-// area. Every wait is bounded and polls for its condition, so a loaded machine only makes it
-// slower.
+// The built program on a real X server: Xvfb, with Qt's xcb platform, on the emulated camera.
+// Started in debug mode, so that its log says when it has connected; the Info tab's button is
+// then clicked with xdotool as a user would, and a grab of the screen shows a picture in the
+// preview area. Every wait is bounded and polls for its condition, so a loaded machine only makes
+// it slower.
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -133,7 +133,7 @@ void tst_XvfbSmoke::programConnectsAndShowsItsPicture()
     Child window;
     window.process.setProcessEnvironment(environment);
     window.process.setProcessChannelMode(QProcess::SeparateChannels);
-    window.process.start(program, QStringList());
+    window.process.start(program, {QStringLiteral("--emulated")});
     QVERIFY2(waitUntil([&] {
         window.collect();
         return window.output.contains("enableWindow \n")
