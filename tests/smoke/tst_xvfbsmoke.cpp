@@ -4,6 +4,7 @@
 // preview area. Every wait is bounded and polls for its condition, so a loaded machine only makes
 // it slower.
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -42,9 +43,22 @@ public:
 
     QProcess process;
     QByteArray output;
+    QByteArray errors;
 
     // Reads what the process has written so far.
-    void collect() { output += process.readAllStandardOutput(); }
+    void collect()
+    {
+        output += process.readAllStandardOutput();
+        errors += process.readAllStandardError();
+    }
+    // Shows the end of both with the test's output, where a failure's message would cut it.
+    void report()
+    {
+        collect();
+        qWarning().noquote() << "standard output:\n"
+                             << output.right(2000) << "\nstandard error:\n"
+                             << errors.right(6000);
+    }
 };
 
 // Polls until condition holds or the bound runs out.
@@ -129,17 +143,22 @@ void tst_XvfbSmoke::programConnectsAndShowsItsPicture()
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    // The window draws with the raster engine; without GLX Qt loads no OpenGL driver, whose
+    // uninstrumented locks ThreadSanitizer cannot follow.
+    environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
 
     Child window;
     window.process.setProcessEnvironment(environment);
     window.process.setProcessChannelMode(QProcess::SeparateChannels);
     window.process.start(program, {QStringLiteral("--emulated")});
-    QVERIFY2(waitUntil([&] {
+    const bool connected = waitUntil([&] {
         window.collect();
         return window.output.contains("enableWindow \n")
             || window.process.state() == QProcess::NotRunning;
-    }) && window.output.contains("enableWindow \n"),
-        window.output.right(2000).constData());
+    }) && window.output.contains("enableWindow \n");
+    if (!connected)
+        window.report();
+    QVERIFY2(connected, "the program did not connect to the emulated camera");
 
     QByteArray found;
     QVERIFY(run(xdotool,
@@ -168,11 +187,14 @@ void tst_XvfbSmoke::programConnectsAndShowsItsPicture()
         {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QStringLiteral("30"),
             QStringLiteral("210"), QStringLiteral("click"), QStringLiteral("1")},
         environment));
-    QVERIFY2(waitUntil([&] {
+    const bool selected = waitUntil([&] {
         window.collect();
-        return window.output.contains("tabSelected 4, 1\n");
-    }),
-        window.output.right(2000).constData());
+        return window.output.contains("tabSelected 4, 1\n")
+            || window.process.state() == QProcess::NotRunning;
+    }) && window.output.contains("tabSelected 4, 1\n");
+    if (!selected)
+        window.report();
+    QVERIFY2(selected, "the click did not choose the Info tab");
 
     // The preview area, right of the side column and the tabs, shows the camera's picture.
     const QRect preview(
