@@ -51,14 +51,9 @@ public:
         output += process.readAllStandardOutput();
         errors += process.readAllStandardError();
     }
-    // Shows the end of both with the test's output, where a failure's message would cut it.
-    void report()
-    {
-        collect();
-        qWarning().noquote() << "standard output:\n"
-                             << output.right(2000) << "\nstandard error:\n"
-                             << errors.right(6000);
-    }
+    // Waits until the process has written line; false, with the end of both outputs shown
+    // beside the test's (a failure's message would cut them), when it ended or the bound ran out.
+    bool waitForLine(const QByteArray &line);
 };
 
 // Polls until condition holds or the bound runs out.
@@ -71,6 +66,21 @@ bool waitUntil(const std::function<bool()> &condition)
         QTest::qWait(PollMs);
     }
     return true;
+}
+
+bool Child::waitForLine(const QByteArray &line)
+{
+    waitUntil([&] {
+        collect();
+        return output.contains(line) || process.state() == QProcess::NotRunning;
+    });
+    collect();
+    if (output.contains(line))
+        return true;
+    qWarning().noquote() << "standard output:\n"
+                         << output.right(2000) << "\nstandard error:\n"
+                         << errors.right(6000);
+    return false;
 }
 
 // Runs a short command to its end; false when it failed. Its standard output goes to output.
@@ -151,19 +161,13 @@ void tst_XvfbSmoke::programConnectsAndShowsItsPicture()
     window.process.setProcessEnvironment(environment);
     window.process.setProcessChannelMode(QProcess::SeparateChannels);
     window.process.start(program, {QStringLiteral("--emulated")});
-    const bool connected = waitUntil([&] {
-        window.collect();
-        return window.output.contains("enableWindow \n")
-            || window.process.state() == QProcess::NotRunning;
-    }) && window.output.contains("enableWindow \n");
-    if (!connected)
-        window.report();
-    QVERIFY2(connected, "the program did not connect to the emulated camera");
+    QVERIFY2(window.waitForLine("enableWindow \n"),
+        "the program did not connect to the emulated camera");
 
     QByteArray found;
     QVERIFY(run(xdotool,
-        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-            QStringLiteral("KORA-ZT51MV Setting Software")},
+        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--name"), QStringLiteral("KORA-ZT51MV Setting Software")},
         environment, &found));
     const QString windowId = QString::fromLatin1(found.split('\n').value(0));
     QVERIFY2(!windowId.isEmpty(), "the program's window was not found");
@@ -187,14 +191,7 @@ void tst_XvfbSmoke::programConnectsAndShowsItsPicture()
         {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QStringLiteral("30"),
             QStringLiteral("210"), QStringLiteral("click"), QStringLiteral("1")},
         environment));
-    const bool selected = waitUntil([&] {
-        window.collect();
-        return window.output.contains("tabSelected 4, 1\n")
-            || window.process.state() == QProcess::NotRunning;
-    }) && window.output.contains("tabSelected 4, 1\n");
-    if (!selected)
-        window.report();
-    QVERIFY2(selected, "the click did not choose the Info tab");
+    QVERIFY2(window.waitForLine("tabSelected 4, 1\n"), "the click did not choose the Info tab");
 
     // The preview area, right of the side column and the tabs, shows the camera's picture.
     const QRect preview(
