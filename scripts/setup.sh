@@ -10,6 +10,7 @@ packages=(
     libjpeg62-turbo-dev
     fonts-dejavu-core fonts-crosextra-carlito
     dpkg-dev file appstream desktop-file-utils
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
