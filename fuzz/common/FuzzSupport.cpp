@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <string>
 
-void FuzzSupport::silenceLog()
+// Once per process, before the first input: the diagnostic lines go nowhere. Writing them would
+// cost more than the code under test and bury libFuzzer's own report.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Log::setSink([](const std::string &) {});
+    return 0;
 }
 
 void FuzzSupport::check(bool holds, const char *property)

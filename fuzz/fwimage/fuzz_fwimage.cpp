@@ -33,12 +33,6 @@ bool isDigestText(const char (&digest)[UpdateFWbyUsbFunc::DigestBufferSize])
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzSupport::silenceLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static ScratchFile image("image.bin");

@@ -69,12 +69,6 @@ template<size_t size> bool sameBytes(const void *a, const std::array<uint8_t, si
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzSupport::silenceLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static EmulatedExtensionUnit &unit = openChannel();
