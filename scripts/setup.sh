@@ -9,6 +9,8 @@ packages=(
     libssl-dev
     libjpeg62-turbo-dev
     fonts-dejavu-core fonts-crosextra-carlito
+    libavcodec-dev libavutil-dev libswscale-dev
+    dbus-daemon
     dpkg-dev file appstream desktop-file-utils
     clang-14 libclang-rt-14-dev llvm-14
 )

@@ -1,6 +1,10 @@
 // Removable drives from sysfs and the mount table.
 #include "platform/linux/LinuxVolumeBackend.h"
 
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/linux/VolumeMounter.h"
+
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -145,20 +149,64 @@ LinuxVolumeBackend::LinuxVolumeBackend()
 {
 }
 
-LinuxVolumeBackend::LinuxVolumeBackend(
-    std::filesystem::path sysBlock, std::filesystem::path mountInfo, std::filesystem::path labels)
+LinuxVolumeBackend::LinuxVolumeBackend(std::filesystem::path sysBlock,
+    std::filesystem::path mountInfo, std::filesystem::path labels, VolumeMounter *mounter)
     : m_sysBlock(std::move(sysBlock))
     , m_mountInfo(std::move(mountInfo))
     , m_labels(std::move(labels))
+    , m_mounter(mounter)
 {
 }
 
 DriveList LinuxVolumeBackend::logicalDrives()
 {
+    std::vector<Drive> volumes = removableVolumes();
+    if (m_mounter && mountNewVolumes(volumes))
+        volumes = removableVolumes();
     DriveList list;
-    for (const Drive &drive : removableDrives(&list.notMounted))
-        list.roots.push_back(drive.root);
+    for (const Drive &drive : volumes) {
+        if (drive.root.empty())
+            list.notMounted.push_back(drive.device);
+        else
+            list.roots.push_back(drive.root);
+    }
     return list;
+}
+
+bool LinuxVolumeBackend::mountNewVolumes(const std::vector<Drive> &volumes)
+{
+    const uint32_t now = Platform::clock().tickCount();
+    std::vector<std::string> due;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const bool first = !m_listedBefore;
+        m_listedBefore = true;
+        std::map<std::string, Sighting> seen;
+        for (const Drive &volume : volumes) {
+            const std::string key = volume.device + " " + volume.deviceNumber;
+            const auto known = m_sightings.find(key);
+            Sighting sighting = known != m_sightings.end() ? known->second : Sighting {now};
+            if (known == m_sightings.end())
+                sighting.leaveAlone = first;
+            // A volume someone unmounted stays unmounted.
+            if (!volume.root.empty())
+                sighting.leaveAlone = true;
+            const bool waited = now - sighting.firstSeen >= MountAfterMs
+                && (!sighting.attempted || now - sighting.lastAttempt >= MountAfterMs);
+            if (!sighting.leaveAlone && waited) {
+                sighting.attempted = true;
+                sighting.lastAttempt = now;
+                due.push_back(volume.device);
+            }
+            // Volumes that went away are forgotten: plugged in again, they are new.
+            seen[key] = sighting;
+        }
+        m_sightings = std::move(seen);
+    }
+    bool mounted = false;
+    for (const std::string &device : due)
+        mounted = m_mounter->mount(device) || mounted;
+    return mounted;
 }
 
 bool LinuxVolumeBackend::isRemovable(const std::filesystem::path &root)
@@ -200,8 +248,7 @@ bool LinuxVolumeBackend::syncFile(const std::filesystem::path &file)
     return synced;
 }
 
-std::vector<LinuxVolumeBackend::Drive> LinuxVolumeBackend::removableDrives(
-    std::vector<std::string> *notMounted) const
+std::vector<LinuxVolumeBackend::Drive> LinuxVolumeBackend::removableVolumes() const
 {
     const std::vector<Mount> mounts = readMounts(m_mountInfo);
     std::vector<Drive> drives;
@@ -215,11 +262,14 @@ std::vector<LinuxVolumeBackend::Drive> LinuxVolumeBackend::removableDrives(
         if (volumes.empty())
             volumes.push_back(disk);
         for (const fs::path &volume : volumes) {
-            const std::string device = volume.filename().string();
-            if (const Mount *mount = mountOf(mounts, firstLine(volume / "dev")))
-                drives.push_back({mount->mountPoint / "", device, mount->fileSystem});
-            else if (notMounted)
-                notMounted->push_back(device);
+            Drive drive;
+            drive.device = volume.filename().string();
+            drive.deviceNumber = firstLine(volume / "dev");
+            if (const Mount *mount = mountOf(mounts, drive.deviceNumber)) {
+                drive.root = mount->mountPoint / "";
+                drive.fileSystem = mount->fileSystem;
+            }
+            drives.push_back(std::move(drive));
         }
     }
     return drives;
@@ -227,8 +277,8 @@ std::vector<LinuxVolumeBackend::Drive> LinuxVolumeBackend::removableDrives(
 
 bool LinuxVolumeBackend::findDrive(const std::filesystem::path &root, Drive &drive) const
 {
-    for (const Drive &candidate : removableDrives(nullptr)) {
-        if (candidate.root == root) {
+    for (const Drive &candidate : removableVolumes()) {
+        if (!candidate.root.empty() && candidate.root == root) {
             drive = candidate;
             return true;
         }
