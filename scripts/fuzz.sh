@@ -8,7 +8,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-targets() { ls "$root/fuzz" | while read -r t; do [ -d "$root/fuzz/$t/corpus" ] && echo "$t"; done; }
+targets() {
+    for dir in "$root"/fuzz/*/corpus; do basename "$(dirname "$dir")"; done
+}
 
 if [ "${1:-}" = list ]; then
     targets
@@ -36,4 +38,5 @@ export ASAN_OPTIONS=abort_on_error=1
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
-exec "$root/build-fuzz/bin/fuzz_$target" "${options[@]}" "$@" "$work/corpus" "$root/fuzz/$target/corpus"
+exec "$root/build-fuzz/bin/fuzz_$target" "${options[@]}" "$@" \
+    "$work/corpus" "$root/fuzz/$target/corpus"
