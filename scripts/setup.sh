@@ -13,6 +13,7 @@ packages=(
     dbus-daemon
     dpkg-dev file appstream desktop-file-utils
     libturbojpeg0-dev xvfb xdotool
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

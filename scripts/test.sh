@@ -3,11 +3,13 @@
 #   scripts/test.sh            plain build
 #   scripts/test.sh asan       AddressSanitizer + UndefinedBehaviorSanitizer
 #   scripts/test.sh tsan       ThreadSanitizer
-#   scripts/test.sh all        the three, one after the other
+#   scripts/test.sh fuzz       the fuzz targets (clang, libFuzzer): replay each seed corpus, then
+#                              fuzz each target briefly (FUZZ_SECONDS in build-fuzz, 25 s)
+#   scripts/test.sh all        the four, one after the other
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 variants=("${@:-plain}")
-[ "${variants[0]}" = all ] && variants=(plain asan tsan)
+[ "${variants[0]}" = all ] && variants=(plain asan tsan fuzz)
 
 for v in "${variants[@]}"; do
     echo "=== $v build and tests ==="

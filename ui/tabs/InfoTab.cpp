@@ -12,6 +12,7 @@
 #include "ui/dialogs/GeneralDialog.h"
 #include "ui/dialogs/PopupLicenseLayout.h"
 #include "ui/style/StyleSheets.h"
+#include "ui/tabs/QueuedHandOver.h"
 #include "uvcxu/UVCXUCommand.h"
 
 #include <QFile>
@@ -142,13 +143,21 @@ InfoTab::InfoTab(QWidget *parent, const QString &localeName)
         Log::printf("camLicenseButton released\n");
         showNotice(QT_TR_NOOP("Open Source Licenses (Camera)"), CameraNotice);
     });
-    // The updater emits on its worker and polling threads.
-    connect(&updater, &UpdateFWbyUsbFunc::waitForUpdateStart, this, &InfoTab::onWaitForUpdateStart,
-        Qt::QueuedConnection);
+    // The updater emits on its worker and polling threads; each signal is posted on to the GUI
+    // thread from there.
     connect(
-        &updater, &UpdateFWbyUsbFunc::updateEnd, this, &InfoTab::onUpdateEnd, Qt::QueuedConnection);
-    connect(&updater, &UpdateFWbyUsbFunc::updateStatus, this, &InfoTab::onUpdateStatus,
-        Qt::QueuedConnection);
+        &updater, &UpdateFWbyUsbFunc::waitForUpdateStart, this,
+        [this] { QueuedHandOver::post(this, [this] { onWaitForUpdateStart(); }); },
+        Qt::DirectConnection);
+    connect(
+        &updater, &UpdateFWbyUsbFunc::updateEnd, this,
+        [this](int result) { QueuedHandOver::post(this, [this, result] { onUpdateEnd(result); }); },
+        Qt::DirectConnection);
+    connect(
+        &updater, &UpdateFWbyUsbFunc::updateStatus, this,
+        [this](
+            int status) { QueuedHandOver::post(this, [this, status] { onUpdateStatus(status); }); },
+        Qt::DirectConnection);
 
     // The Japanese text is longer than the button.
     if (localeName == QLatin1String("ja_JP")) {
