@@ -122,6 +122,11 @@ int UvcStream::release()
     return 0;
 }
 
+void UvcStream::resetModeType()
+{
+    s_modeType = 0;
+}
+
 void UvcStream::setCallback(StreamCallback *callback)
 {
     s_callback = callback;

@@ -34,6 +34,9 @@ public:
     int getEvent() override;
     int release() override;
 
+    // GUI thread, with no open running. The next default open takes MJPG again, as at start.
+    void resetModeType();
+
     // GUI thread.
     void setCallback(StreamCallback *callback);
     // GUI thread. The modes found by the last threaded open.

@@ -236,6 +236,21 @@ or more. </source>
         <source>KORA-ZT51MV Setting Software</source>
         <translation>KORA-ZT51MV 設定ソフトウェア</translation>
     </message>
+    <message>
+        <source>Camera is Not Connected</source>
+        <translation>カメラが接続されていません</translation>
+    </message>
+</context>
+<context>
+    <name>mainwindowClass</name>
+    <message>
+        <source>MX47K32</source>
+        <translation>MX47K32</translation>
+    </message>
+    <message>
+        <source>streamLabel</source>
+        <translation>streamLabel</translation>
+    </message>
 </context>
 <context>
     <name>ModeTab</name>

@@ -12,6 +12,7 @@ packages=(
     libavcodec-dev libavutil-dev libswscale-dev
     dbus-daemon
     dpkg-dev file appstream desktop-file-utils
+    libturbojpeg0-dev xvfb xdotool
     clang-14 libclang-rt-14-dev llvm-14
 )
 

@@ -7,6 +7,8 @@
 #include "platform/emulated/EmulatedCamera.h"
 #include "platform/emulated/EmulatedVideo.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -34,7 +36,11 @@ void EmulatedStream::start(SampleGrabberCallback *callback, const Guid &grabberS
         m_started = true;
     }
     if (m_pacing == Pacing::RealTime) {
-        m_thread = std::thread([this] { runRealTime(); });
+        m_thread = std::thread([this] {
+            // Named, so that a measurement of the program can leave the camera's own work out.
+            pthread_setname_np(pthread_self(), ThreadName);
+            runRealTime();
+        });
         return;
     }
     m_thread = std::thread([this] { runStepped(); });

@@ -25,6 +25,9 @@ class EmulatedStream
 public:
     enum class Pacing { RealTime, Stepped };
 
+    // The name of a real-time stream's thread (at most 15 characters, as the system keeps it).
+    static constexpr const char *ThreadName = "emulated camera";
+
     // camera is kept alive while the stream exists; pin names the format in use.
     EmulatedStream(std::shared_ptr<EmulatedCamera> camera, Clock &clock, Pacing pacing, int pin);
     // Stops the thread first: nothing is delivered once the stream is gone.

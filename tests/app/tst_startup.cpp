@@ -83,7 +83,8 @@ void tst_Startup::linesInOrderWithDebug()
                          "MassStorage VID: 14913, PID : 20739\n"
                          "locale: en_US\n")
               .arg(run.directory);
-    QCOMPARE(run.out, expected);
+    // The start-up lines come first; the rest of the window's construction follows them.
+    QVERIFY2(run.out.startsWith(expected), qPrintable(run.out));
 }
 
 void tst_Startup::nothingOnStandardOutputWithoutDebug()
@@ -128,7 +129,10 @@ void tst_Startup::language()
     QCOMPARE(run.exitCode, 0);
     const int localeLine = run.out.indexOf(QLatin1String("locale: "));
     QVERIFY2(localeLine >= 0, qPrintable(run.out));
-    QCOMPARE(run.out.mid(localeLine), lines);
+    const QString fromLocale = run.out.mid(localeLine);
+    QVERIFY2(fromLocale.startsWith(lines), qPrintable(fromLocale));
+    QCOMPARE(
+        fromLocale.contains(QLatin1String("it's JP")), lines.contains(QLatin1String("it's JP")));
     QVERIFY2(run.err.contains(QStringLiteral("title: ") + title + QLatin1Char('\n')),
         qPrintable(run.err));
 }

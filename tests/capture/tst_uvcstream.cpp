@@ -168,6 +168,14 @@ void tst_UvcStream::chosenMode()
     log.clear();
     stream.openAsRgbStream();
     QVERIFY(log.contains("camera open: 0, with type: " + std::to_string(type) + "\n"));
+
+    // Until the mode type is set back: then the default open is MJPG again, in its own bytes.
+    stream.release();
+    log.clear();
+    stream.resetModeType();
+    stream.openAsRgbStream();
+    QVERIFY(log.contains("camera open: 0, with type: 0\n"));
+    QVERIFY(device.outputSubtype != MEDIASUBTYPE_RGB32);
 }
 
 void tst_UvcStream::requestNotInList()

@@ -1,5 +1,5 @@
 // The overlay: its message box's width on each display, showing with and without the message,
-// and following its parent's size.
+// following its parent's size, and an overlay going while shown.
 #include "app/AppConfig.h"
 #include "tests/ui/ScopedDisplay.h"
 #include "tests/ui/TopLevelWindows.h"
@@ -18,6 +18,7 @@ private slots:
     void messageWidth();
     void showWithAndWithoutText();
     void followsTheParentsSize();
+    void goingWhileShownLeavesNothingShown();
 };
 
 void tst_ProtectLayout::cleanup()
@@ -99,6 +100,25 @@ void tst_ProtectLayout::followsTheParentsSize()
     overlay->repaint();
     QCOMPARE(overlay->size(), QSize(1500, 800));
     overlay->hideOverlay();
+}
+
+void tst_ProtectLayout::goingWhileShownLeavesNothingShown()
+{
+    QWidget window;
+    window.resize(640, 400);
+    {
+        ProtectLayout first(&window);
+        first.showOver(&window);
+        QVERIFY(ProtectLayout::overlayShown());
+    }
+    QVERIFY(!ProtectLayout::overlayShown());
+
+    // The overlay of a window built afterwards shows, rather than only following a size.
+    auto *second = new ProtectLayout(&window);
+    window.show();
+    second->showOver(&window);
+    QVERIFY(second->isVisible());
+    second->hideOverlay();
 }
 
 QTEST_MAIN(tst_ProtectLayout)

@@ -12,3 +12,6 @@ void addDialogExhibits(Gallery &gallery);
 void addSettingTabExhibits(Gallery &gallery);
 // The Mode and Info tabs, and the firmware-update dialogue's windows in order.
 void addModeAndInfoTabExhibits(Gallery &gallery);
+// The whole main window on the emulated camera: disconnected, connected on each tab, panel
+// hidden.
+void addMainWindowExhibits(Gallery &gallery);

@@ -34,6 +34,7 @@ int renderAt(int argc, char **argv, unsigned dpi, const QString &folder)
     addDialogExhibits(gallery);
     addSettingTabExhibits(gallery);
     addModeAndInfoTabExhibits(gallery);
+    addMainWindowExhibits(gallery);
     const bool written = gallery.renderAll(folder);
     Platform::setDisplayInfo(nullptr);
     return written ? 0 : 1;

@@ -23,6 +23,8 @@ ProtectLayout::ProtectLayout(QWidget *parent)
 
 ProtectLayout::~ProtectLayout()
 {
+    // The program's overlay is gone, so it is not shown: a window built after it starts afresh.
+    overlayShownFlag = false;
     delete ui;
 }
 

@@ -1,0 +1,49 @@
+// TurboJPEG decoding of the preview's MJPG frames.
+#include "mainwindow/JpegDecoder.h"
+
+#include <turbojpeg.h>
+
+namespace {
+
+// The byte order of QImage::Format_RGB32 (0xffRRGGBB in a native 32-bit word); the decoder fills
+// the padding byte with 0xff.
+constexpr int NativeRgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRX : TJPF_XRGB;
+
+} // namespace
+
+JpegDecoder::JpegDecoder()
+    : m_handle(tjInitDecompress())
+{
+}
+
+JpegDecoder::~JpegDecoder()
+{
+    if (m_handle)
+        tjDestroy(m_handle);
+}
+
+bool JpegDecoder::decode(const unsigned char *data, int length, QImage &image)
+{
+    if (!m_handle || !data || length <= 0)
+        return false;
+    const auto size = static_cast<unsigned long>(length);
+    int width = 0;
+    int height = 0;
+    int subsampling = 0;
+    int colourspace = 0;
+    if (tjDecompressHeader3(m_handle, data, size, &width, &height, &subsampling, &colourspace) != 0)
+        return false;
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > MaxPixels)
+        return false;
+
+    // Writing into pixels a pixmap still shows would make Qt copy them first.
+    if (image.width() != width || image.height() != height || image.format() != QImage::Format_RGB32
+        || !image.isDetached())
+        image = QImage(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    const int status = tjDecompress2(m_handle, data, size, image.bits(), width,
+        static_cast<int>(image.bytesPerLine()), height, NativeRgb32, 0);
+    // A warning (a frame cut short, a corrupt segment) still leaves a whole picture.
+    return status == 0 || tjGetErrorCode(m_handle) == TJERR_WARNING;
+}
