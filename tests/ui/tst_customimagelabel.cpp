@@ -19,6 +19,8 @@ private slots:
     void boundsFollowTheContainer();
     void keepsItsOwnCopyOfTheImage_data();
     void keepsItsOwnCopyOfTheImage();
+    void paintsThePictureScaledIntoItsBox_data();
+    void paintsThePictureScaledIntoItsBox();
 };
 
 void tst_CustomImageLabel::cleanup()
@@ -111,6 +113,46 @@ void tst_CustomImageLabel::keepsItsOwnCopyOfTheImage()
     QCOMPARE(shown.size(), QSize(width, height));
     QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::darkGreen));
     QCOMPARE(shown.pixelColor(width - 1, height - 1), QColor(Qt::darkGreen));
+}
+
+void tst_CustomImageLabel::paintsThePictureScaledIntoItsBox_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addRow("enabled: the picture as it is") << true;
+    QTest::addRow("disabled: the picture greyed, as a label shows it") << false;
+}
+
+void tst_CustomImageLabel::paintsThePictureScaledIntoItsBox()
+{
+    QFETCH(bool, enabled);
+
+    // A 1080p picture, red on the left half and blue on the right, in a small box.
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < picture.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(picture.scanLine(y)) + 960, 960, qRgb(0, 0, 255));
+    QWidget container;
+    container.resize(400, 225);
+    CustomImageLabel label(&container);
+    label.resize(320, 180);
+    label.setEnabled(enabled);
+    label.setImage(picture);
+
+    const QImage shown = label.grab().toImage();
+    const QRect box = label.contentsRect();
+    QVERIFY(box.width() < label.width());
+    const QColor left = shown.pixelColor(box.left() + box.width() / 4, box.center().y());
+    const QColor right = shown.pixelColor(box.right() - box.width() / 4, box.center().y());
+    const QColor edge = shown.pixelColor(box.right(), box.center().y());
+    if (enabled) {
+        QCOMPARE(left, QColor(Qt::red));
+        QCOMPARE(right, QColor(Qt::blue));
+        // Scaled to the box, not cropped: its last column is still the picture's.
+        QCOMPARE(edge, QColor(Qt::blue));
+    } else {
+        QCOMPARE(left.saturation(), 0);
+        QCOMPARE(right.saturation(), 0);
+    }
 }
 
 QTEST_MAIN(tst_CustomImageLabel)

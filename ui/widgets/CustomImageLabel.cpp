@@ -1,6 +1,7 @@
 // Aspect-keeping size hints for the preview label.
 #include "ui/widgets/CustomImageLabel.h"
 
+#include <QPainter>
 #include <QResizeEvent>
 
 CustomImageLabel::CustomImageLabel(QWidget *container)
@@ -52,4 +53,19 @@ void CustomImageLabel::resizeEvent(QResizeEvent *event)
     QLabel::resizeEvent(event);
     if (event->size().height() != m_lastHeight || event->size().width() != m_lastWidth)
         updateGeometry();
+}
+
+void CustomImageLabel::paintEvent(QPaintEvent *event)
+{
+    // QLabel scales a pixmap through an image copy, a smooth scale and a copy back, every frame
+    // anew; drawing it scaled costs a fraction of that.
+    const QPixmap *shown = pixmap();
+    if (!shown || shown->isNull() || !isEnabled()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(contentsRect(), *shown);
 }
