@@ -1,11 +1,14 @@
 // The upload progress dialog: cancel is announced before the dialog closes and resets.
 #include "tests/common/LogCapture.h"
 #include "tests/ui/RecordingMainWindow.h"
+#include "tests/ui/ScopedDisplay.h"
 #include "tests/ui/TopLevelWindows.h"
 #include "ui/dialogs/CustomProgressDialog.h"
 #include "ui/dialogs/DarkenEffect.h"
+#include "ui/style/ApplicationFont.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTranslator>
 #include <QtTest>
@@ -15,12 +18,21 @@ class tst_CustomProgressDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void formTexts();
     void japaneseTexts();
     void cancelAnnouncesThenClosesAndResets();
     void closeDialogOnlyWhenShown();
+    void grownForTheScreen_data();
+    void grownForTheScreen();
 };
+
+void tst_CustomProgressDialog::initTestCase()
+{
+    // The program's font, so that the texts are measured as the user sees them.
+    ApplicationFont::choose(QStringLiteral("en_US"));
+}
 
 void tst_CustomProgressDialog::cleanup()
 {
@@ -90,6 +102,59 @@ void tst_CustomProgressDialog::closeDialogOnlyWhenShown()
     dialog.closeDialog();
     QCOMPARE(dialog.progress(), 50);
     QVERIFY(log.text().empty());
+}
+
+void tst_CustomProgressDialog::grownForTheScreen_data()
+{
+    QTest::addColumn<uint>("dpi");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QSize>("bar");
+    QTest::addColumn<int>("cancel");
+
+    QTest::addRow("96 DPI keeps the form") << 96u << QSize(292, 137) << QSize(240, 10) << 15;
+    // Widths * 1.5 / 1.03, heights * 1.5 / 1.15, truncated, as the two-button dialog grows.
+    QTest::addRow("144 DPI") << 144u << QSize(425, 178) << QSize(349, 13) << 21;
+    QTest::addRow("168 DPI") << 168u << QSize(496, 208) << QSize(407, 15) << 25;
+}
+
+void tst_CustomProgressDialog::grownForTheScreen()
+{
+    QFETCH(uint, dpi);
+    QFETCH(QSize, window);
+    QFETCH(QSize, bar);
+    QFETCH(int, cancel);
+
+    ScopedDisplay display(dpi);
+    CustomProgressDialog dialog;
+    dialog.setProgress(100);
+    dialog.show();
+    QCOMPARE(dialog.size(), window);
+    const auto *progressBar = dialog.findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    QCOMPARE(progressBar->size(), bar);
+    QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("cancelButton"))->size(),
+        QSize(cancel, cancel));
+
+    // Fonts are sized in points, so on the real screen they grow with its DPI: measure them on
+    // a surface of that DPI. The percentage is drawn in the bar's left margin.
+    QImage surface(1, 1, QImage::Format_RGB32);
+    surface.setDotsPerMeterX(qRound(dpi / 0.0254));
+    surface.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QFontMetrics percentMetrics(progressBar->font(), &surface);
+    const int margin = bar.width() * 30 / 240;
+    QVERIFY2(percentMetrics.horizontalAdvance(QStringLiteral("100%")) < margin,
+        qPrintable(QStringLiteral("100%% is %1 wide, the margin %2")
+                       .arg(percentMetrics.horizontalAdvance(QStringLiteral("100%")))
+                       .arg(margin)));
+    for (const char *name : {"headerLabel", "hintLabel"}) {
+        const QLabel *label = dialog.findChild<QLabel *>(QLatin1String(name));
+        const QFontMetrics metrics(label->font(), &surface);
+        QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width()
+                && metrics.height() <= label->height(),
+            name);
+        QVERIFY(QRect(QPoint(0, 0), window)
+                    .contains(QRect(label->mapTo(&dialog, QPoint(0, 0)), label->size())));
+    }
+    dialog.closeDialog();
 }
 
 QTEST_MAIN(tst_CustomProgressDialog)

@@ -27,5 +27,7 @@ private slots:
     void handleCancelBtn();
 
 private:
+    void scaleToDisplay();
+
     Ui::CustomProgressDialog *ui;
 };
