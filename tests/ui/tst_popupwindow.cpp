@@ -54,6 +54,15 @@ void tst_PopupWindow::sizeAndPlace()
         QStringLiteral("Auto Zoom"));
     QCOMPARE(popup->findChild<QLabel *>(QStringLiteral("contentLabel"))->text(),
         QStringLiteral("Auto Zoom will zoom in."));
+
+    // The title's font is in points and grows with the screen: its row still holds a whole
+    // line, descenders included, measured on a surface of the screen's DPI.
+    popup->show();
+    const QLabel *title = popup->findChild<QLabel *>(QStringLiteral("titleLabel"));
+    QImage surface(1, 1, QImage::Format_RGB32);
+    surface.setDotsPerMeterX(qRound(dpi / 0.0254));
+    surface.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QVERIFY(QFontMetrics(title->font(), &surface).height() <= title->height());
 }
 
 void tst_PopupWindow::toolWindowAboveEverything()
