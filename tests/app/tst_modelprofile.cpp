@@ -9,7 +9,7 @@ class tst_ModelProfile : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void deviceNameIsTheCamera();
     void textFieldsAreTerminated();
 };

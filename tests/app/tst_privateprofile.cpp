@@ -8,7 +8,7 @@ class tst_PrivateProfile : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void readInt_data();
     void readInt();
     void missingFile();

@@ -8,7 +8,7 @@ class tst_Startup : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void linesInOrderWithDebug();
     void nothingOnStandardOutputWithoutDebug();
     void language_data();

@@ -14,7 +14,7 @@ class tst_FirmwareChecks : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void needUpdate_data();
     void needUpdate();
     void needUpdateLogsTheFields();

@@ -10,7 +10,7 @@ class tst_MainwindowStartup : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void languageBranch_data();
     void languageBranch();
     void deviceNameFromProfile();

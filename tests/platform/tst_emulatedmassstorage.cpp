@@ -71,7 +71,7 @@ class tst_EmulatedMassStorage : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void driveCarriesTheMarkerFromTheReference_data();
     void driveCarriesTheMarkerFromTheReference();
     void fullExchangeFlashesTheImagesVersion();

@@ -11,7 +11,7 @@ class tst_ApplicationFont : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void family_data();
     void family();

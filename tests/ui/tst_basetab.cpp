@@ -45,7 +45,7 @@ class tst_BaseTab : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void rescale_data();
     void rescale();

@@ -11,7 +11,7 @@ class tst_CustomImageLabel : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void sizeHint_data();
     void sizeHint();

@@ -40,7 +40,7 @@ class tst_CustomSlider : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void ignoredInput_data();
     void ignoredInput();

@@ -27,7 +27,7 @@ class tst_DarkenEffect : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void dimsAWholeWindow();
     void dimsAChildInPlace();

@@ -13,7 +13,7 @@ class tst_DisplayScale : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void versionDecision_data();
     void versionDecision();

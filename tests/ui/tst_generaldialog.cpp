@@ -16,7 +16,7 @@ class tst_GeneralDialog : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanup();
     void oneButtonNotice();

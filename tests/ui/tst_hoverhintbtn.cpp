@@ -9,7 +9,7 @@ class tst_HoverHintBtn : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void popupLivesWhileThePointerRests();
     void enteringAgainReplacesThePopup();

@@ -13,7 +13,7 @@ class tst_PopupLicenseLayout : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void missingFileShowsNothing();
     void noticeShownAndClosed();

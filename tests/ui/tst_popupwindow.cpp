@@ -10,7 +10,7 @@ class tst_PopupWindow : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void sizeAndPlace_data();
     void sizeAndPlace();

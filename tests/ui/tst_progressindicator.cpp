@@ -32,7 +32,7 @@ class tst_ProgressIndicator : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void ringRadius_data();
     void ringRadius();

@@ -12,7 +12,7 @@ class tst_ProtectLayout : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void messageWidth_data();
     void messageWidth();

@@ -8,7 +8,7 @@ class tst_Resources : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void image_data();
     void image();
     void cancelImageStoredCompressed();

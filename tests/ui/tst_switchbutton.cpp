@@ -31,7 +31,7 @@ class tst_SwitchButton : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void rightButtonReportsWithoutToggling();
     void leftPressAnnouncesBeforeTheStateChanges();

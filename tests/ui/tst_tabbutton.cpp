@@ -21,7 +21,7 @@ class tst_TabButton : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void restingIconFollowsCheckedState();

@@ -76,6 +76,6 @@ void CustomProgressDialog::closeDialog()
 
 void CustomProgressDialog::handleCancelBtn()
 {
-    emit cancelBtnClicked();
+    Q_EMIT cancelBtnClicked();
     closeDialog();
 }

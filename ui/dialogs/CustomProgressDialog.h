@@ -20,10 +20,10 @@ public:
     // Resets the bar and closes; leaves enabling the main window to its owner.
     void closeDialog();
 
-signals:
+Q_SIGNALS:
     void cancelBtnClicked();
 
-private slots:
+private Q_SLOTS:
     void handleCancelBtn();
 
 private:

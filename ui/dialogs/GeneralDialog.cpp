@@ -63,14 +63,14 @@ void GeneralDialog::handleLeftBtn()
 {
     closedByButtonFlag = true;
     close();
-    emit leftBtnClicked();
+    Q_EMIT leftBtnClicked();
 }
 
 void GeneralDialog::handleRightBtn()
 {
     closedByButtonFlag = true;
     close();
-    emit rightBtnClicked();
+    Q_EMIT rightBtnClicked();
 }
 
 void GeneralDialog::closeEvent(QCloseEvent *event)
@@ -78,7 +78,7 @@ void GeneralDialog::closeEvent(QCloseEvent *event)
     // The base has restored the main window by now, before anyone hears of the cancel.
     Log::printf("closeEvent:%d \n", closedByButtonFlag ? 1 : 0);
     if (!closedByButtonFlag)
-        emit canceled();
+        Q_EMIT canceled();
     BaseDialog::closeEvent(event);
 }
 

@@ -25,7 +25,7 @@ public:
     // Whether the last dialog closed went by one of its buttons. One flag for the program.
     static bool closedByButton();
 
-signals:
+Q_SIGNALS:
     void leftBtnClicked();
     void rightBtnClicked();
     void canceled();
@@ -33,7 +33,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
-private slots:
+private Q_SLOTS:
     void handleLeftBtn();
     void handleRightBtn();
 

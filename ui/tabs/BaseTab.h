@@ -16,7 +16,7 @@ public:
     // The tab's busy window, a child of the tab's parent (of the tab itself without one).
     BusyProgress *busyProgress() const { return m_busyProgress; }
 
-public slots:
+public Q_SLOTS:
     // Loads the camera's current values into the tab's widgets.
     virtual void refreshValues();
     // Adapts the tab's sizes to the current display scale.

@@ -12,16 +12,16 @@ CustomSlider::CustomSlider(QWidget *parent)
     connect(this, &QSlider::sliderPressed, this, [this] {
         m_dragging = true;
         update();
-        emit sliderClicked();
+        Q_EMIT sliderClicked();
     });
     connect(this, &QSlider::sliderMoved, this, [this](int position) {
         m_committedValue = position;
-        emit sliderValueChanged(position);
+        Q_EMIT sliderValueChanged(position);
     });
     connect(this, &QSlider::sliderReleased, this, [this] {
         m_dragging = false;
         update();
-        emit sliderReleased(m_committedValue);
+        Q_EMIT sliderReleased(m_committedValue);
     });
 }
 

@@ -21,7 +21,7 @@ public:
     // Left edge of a text of this width so that it rides above the handle.
     int valueTextX(int textWidth) const;
 
-signals:
+Q_SIGNALS:
     void sliderClicked();
     void sliderValueChanged(int value);
     void sliderReleased(int value);

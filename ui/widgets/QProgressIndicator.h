@@ -27,7 +27,7 @@ public:
     QSize sizeHint() const override;
     int heightForWidth(int width) const override;
 
-public slots:
+public Q_SLOTS:
     void startAnimation();
     void stopAnimation();
     void setAnimationDelay(int delay);

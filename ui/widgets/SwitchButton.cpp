@@ -63,7 +63,7 @@ void SwitchButton::leaveEvent(QEvent *event)
 void SwitchButton::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        emit switchClicked();
+        Q_EMIT switchClicked();
     QAbstractButton::mousePressEvent(event);
 }
 
@@ -74,7 +74,7 @@ void SwitchButton::mouseReleaseEvent(QMouseEvent *event)
         animateKnob();
     }
     QAbstractButton::mouseReleaseEvent(event);
-    emit switchChanged(m_on);
+    Q_EMIT switchChanged(m_on);
 }
 
 void SwitchButton::animateKnob()
