@@ -156,6 +156,7 @@ private Q_SLOTS:
     void errorsAsStatuses();
     void wrongLength();
     void cameraWithoutTheVendorUnit();
+    void unitWithTheNodeTypesGuidBeforeTheVendors();
 };
 
 void tst_LinuxExtensionUnit::unitsFromDescriptors()
@@ -385,6 +386,33 @@ void tst_LinuxExtensionUnit::cameraWithoutTheVendorUnit()
     QVERIFY(log.contains("InitKsControl res: 0\n"));
     QVERIFY(!UVCXUCommand::instance().setHdr(true));
     QVERIFY(log.contains("\n *************ks_control == NULL************* \n"));
+}
+
+// The channel takes the first node of the device-specific type; another vendor's unit whose
+// GUID is that type's own must not be taken for it.
+void tst_LinuxExtensionUnit::unitWithTheNodeTypesGuidBeforeTheVendors()
+{
+    FakeLinuxMachine machine;
+    machine.camera.unplug();
+    FakeV4l2Camera::Identity identity;
+    identity.captureNode = 2;
+    UvcDescriptorBlob blob;
+    blob.configuration(1)
+        .videoControl(0)
+        .cameraTerminal(1)
+        .extensionUnit(4, XuTopology::DevSpecificNodeType, {0x0F}, {1})
+        .extensionUnit(6, UvcDescriptorBlob::VendorUnit, {0xFF, 0x7F}, {4})
+        .outputTerminal(7, 6);
+    identity.descriptors = blob.bytes();
+    FakeV4l2Camera &camera = machine.system.plugIn(identity);
+    LogCapture log;
+    reopenChannel();
+    QVERIFY(UVCXUCommand::instance().haveDevice());
+    QVERIFY(UVCXUCommand::instance().setHdr(true));
+    const std::vector<FakeV4l2Camera::XuQuery> queries = camera.xuQueries();
+    QCOMPARE(queries.size(), size_t(2));
+    for (const FakeV4l2Camera::XuQuery &query : queries)
+        QCOMPARE(query.unit, uint8_t(6));
 }
 
 QTEST_GUILESS_MAIN(tst_LinuxExtensionUnit)
