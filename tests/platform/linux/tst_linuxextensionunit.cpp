@@ -36,6 +36,16 @@ std::vector<std::pair<int, int>> summary(const std::vector<UvcUnit> &units)
     return list;
 }
 
+// The machine's camera leaves; one of the same name with these descriptors comes instead.
+FakeV4l2Camera &replaceCamera(FakeLinuxMachine &machine, const UvcDescriptorBlob &blob)
+{
+    machine.camera.unplug();
+    FakeV4l2Camera::Identity identity;
+    identity.captureNode = 2;
+    identity.descriptors = blob.bytes();
+    return machine.system.plugIn(identity);
+}
+
 // A fresh channel on whatever is installed now.
 void reopenChannel()
 {
@@ -368,9 +378,6 @@ void tst_LinuxExtensionUnit::wrongLength()
 void tst_LinuxExtensionUnit::cameraWithoutTheVendorUnit()
 {
     FakeLinuxMachine machine;
-    machine.camera.unplug();
-    FakeV4l2Camera::Identity other;
-    other.captureNode = 2;
     UvcDescriptorBlob blob;
     blob.configuration(1)
         .videoControl(0)
@@ -378,8 +385,7 @@ void tst_LinuxExtensionUnit::cameraWithoutTheVendorUnit()
         .processingUnit(2, 1)
         .extensionUnit(4, UvcDescriptorBlob::OtherUnit, {0x0F}, {2})
         .outputTerminal(5, 4);
-    other.descriptors = blob.bytes();
-    machine.system.plugIn(other);
+    replaceCamera(machine, blob);
     LogCapture log;
     reopenChannel();
     QVERIFY(!UVCXUCommand::instance().haveDevice());
@@ -393,9 +399,6 @@ void tst_LinuxExtensionUnit::cameraWithoutTheVendorUnit()
 void tst_LinuxExtensionUnit::unitWithTheNodeTypesGuidBeforeTheVendors()
 {
     FakeLinuxMachine machine;
-    machine.camera.unplug();
-    FakeV4l2Camera::Identity identity;
-    identity.captureNode = 2;
     UvcDescriptorBlob blob;
     blob.configuration(1)
         .videoControl(0)
@@ -403,8 +406,7 @@ void tst_LinuxExtensionUnit::unitWithTheNodeTypesGuidBeforeTheVendors()
         .extensionUnit(4, XuTopology::DevSpecificNodeType, {0x0F}, {1})
         .extensionUnit(6, UvcDescriptorBlob::VendorUnit, {0xFF, 0x7F}, {4})
         .outputTerminal(7, 6);
-    identity.descriptors = blob.bytes();
-    FakeV4l2Camera &camera = machine.system.plugIn(identity);
+    FakeV4l2Camera &camera = replaceCamera(machine, blob);
     LogCapture log;
     reopenChannel();
     QVERIFY(UVCXUCommand::instance().haveDevice());
