@@ -6,12 +6,6 @@
 #include <iterator>
 #include <sstream>
 
-MountTable MountTable::read(const std::filesystem::path &mountInfo)
-{
-    std::ifstream in(mountInfo);
-    return parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-}
-
 namespace {
 
 // The kernel separates fields with one space and writes the blanks inside a path as escapes,
@@ -34,9 +28,16 @@ std::vector<std::string> fieldsOf(const std::string &line)
 
 } // namespace
 
+MountTable MountTable::read(const std::filesystem::path &mountInfo)
+{
+    std::ifstream in(mountInfo);
+    return parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
 // Fields: id, parent, major:minor, root, mount point, options, optional fields, "-", type, ...
 MountTable MountTable::parse(const std::string &text)
 {
+    constexpr size_t DeviceNumber = 2;
     constexpr size_t Root = 3;
     constexpr size_t MountPoint = 4;
     constexpr size_t FirstOptional = 6;
@@ -51,7 +52,7 @@ MountTable MountTable::parse(const std::string &text)
         if (separator == fields.end() || separator + 1 == fields.end())
             continue;
         Mount mount;
-        mount.deviceNumber = fields[2];
+        mount.deviceNumber = fields[DeviceNumber];
         mount.root = unescape(fields[Root]);
         mount.mountPoint = unescape(fields[MountPoint]);
         mount.fileSystem = *(separator + 1);

@@ -4,7 +4,6 @@
 #include "capture/dsv.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImageWriter>
 #include <QTest>
 
