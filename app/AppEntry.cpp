@@ -8,7 +8,9 @@
 #include "mainwindow/mainwindow.h"
 #include "platform/Platform.h"
 #include "platform/emulated/EmulatedMachine.h"
+#include "platform/linux/LinuxBackends.h"
 #include "platform/linux/LinuxDisplayInfo.h"
+#include "platform/linux/LinuxSystem.h"
 
 #include <QApplication>
 
@@ -17,17 +19,28 @@
 
 namespace {
 
-// The one place that decides which camera backends run; what it returns holds them for the
-// program's life. Until the system's camera backends exist, the default is the emulated camera
-// as well, running in real time.
-std::unique_ptr<EmulatedMachine> installCameraBackends(CommandLine::Camera camera)
+// The camera backends the program runs on, held for its life: the running system's V4L2 nodes,
+// extension unit and drives, or the emulated camera in real time.
+struct CameraBackends
 {
+    std::unique_ptr<LinuxBackends> system;
+    std::unique_ptr<EmulatedMachine> emulated;
+};
+
+// The one place that decides which camera backends run.
+CameraBackends installCameraBackends(CommandLine::Camera camera)
+{
+    CameraBackends backends;
     switch (camera) {
     case CommandLine::Camera::Emulated:
+        backends.emulated = std::make_unique<EmulatedMachine>(EmulatedMachine::Pacing::RealTime);
+        break;
     case CommandLine::Camera::Default:
-        return std::make_unique<EmulatedMachine>(EmulatedMachine::Pacing::RealTime);
+        backends.system = std::make_unique<LinuxBackends>(LinuxSystem::real());
+        backends.system->install();
+        break;
     }
-    return nullptr;
+    return backends;
 }
 
 // --help and --version: printed before anything else starts, and without a display.
@@ -60,7 +73,7 @@ int AppEntry::run(int argc, char **argv)
     // on the terminal the program was started from; with debug off standard output goes nowhere.
     Log::releaseOutput(config.debug);
 
-    const std::unique_ptr<EmulatedMachine> camera = installCameraBackends(commandLine.camera());
+    const CameraBackends camera = installCameraBackends(commandLine.camera());
 
     QApplication application(argc, argv);
     // The installed desktop entry's name: lets a Wayland desktop match the window to its icon.

@@ -62,13 +62,19 @@ void CommandLine::describe(QCommandLineParser &parser)
     // Qt's own options start with one dash and are long (-platform, -reverse): read as letters,
     // they would spell -h or -v.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // Qt does not wrap the description: its lines are kept within a terminal's 80 columns.
     parser.setApplicationDescription(
-        QStringLiteral("Settings utility for the KORA-ZT51MV USB camera: live preview, image and "
-                       "framing settings, versions, reset and firmware update."));
+        QStringLiteral("Settings utility for the KORA-ZT51MV USB camera: live preview, image and\n"
+                       "framing settings, versions, reset and firmware update.\n"
+                       "\n"
+                       "It drives the camera plugged into this computer: its video node\n"
+                       "(/dev/video*), its extension unit through the uvcvideo driver, and during\n"
+                       "a firmware update its drive, mounted through udisks2 when the desktop\n"
+                       "does not mount it."));
     parser.addOption(QCommandLineOption(
         {QStringLiteral("h"), helpName, QStringLiteral("?")}, QStringLiteral("Shows this help.")));
     parser.addOption(QCommandLineOption({QStringLiteral("v"), versionName},
         QStringLiteral("Shows the program's name and version.")));
-    parser.addOption(
-        QCommandLineOption(emulatedName, QStringLiteral("Drives the built-in emulated camera.")));
+    parser.addOption(QCommandLineOption(emulatedName,
+        QStringLiteral("Drives the built-in emulated camera instead: no camera needed.")));
 }

@@ -218,6 +218,8 @@ int main(int argc, char **argv)
         g_seconds = std::atoi(argv[1]);
         arguments.erase(arguments.begin() + 1);
     }
+    static char emulated[] = "--emulated";
+    arguments.insert(arguments.begin() + 1, emulated);
     arguments.push_back(nullptr);
     return AppEntry::run(int(arguments.size()) - 1, arguments.data());
 }

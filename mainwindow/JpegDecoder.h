@@ -18,9 +18,9 @@ public:
 
     // GUI thread. Decodes the JPEG of length bytes into image (Format_RGB32, the JPEG's size).
     // An image of that size whose pixels nothing else shares is written over; otherwise image
-    // gets pixels of its own. False when the bytes are not a JPEG this decoder can read; image
-    // then holds nothing worth showing. A frame cut short still decodes; what is missing stays
-    // grey.
+    // gets pixels of its own. False when the bytes are not a JPEG this decoder can read, or when
+    // the decode stopped before the last row; image then holds nothing worth showing. A frame cut
+    // short still decodes; what is missing stays grey.
     bool decode(const unsigned char *data, int length, QImage &image);
 
 private:

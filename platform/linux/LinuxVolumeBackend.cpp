@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/linux/MountTable.h"
 #include "platform/linux/VolumeMounter.h"
 
 #include <fcntl.h>
@@ -13,20 +14,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Mount
-{
-    std::string deviceNumber; // "major:minor"
-    std::string root; // the part of the file system mounted, "/" for all of it
-    fs::path mountPoint;
-    std::string fileSystem;
-};
 
 std::string firstLine(const fs::path &file)
 {
@@ -34,23 +26,6 @@ std::string firstLine(const fs::path &file)
     std::string line;
     std::getline(in, line);
     return line;
-}
-
-// The mount table writes space, tab, line end and backslash as three octal digits ("\040").
-std::string unescapeOctal(const std::string &text)
-{
-    std::string plain;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size()
-            && std::all_of(text.begin() + long(i) + 1, text.begin() + long(i) + 4,
-                [](char c) { return c >= '0' && c <= '7'; })) {
-            plain += static_cast<char>(std::stoi(text.substr(i + 1, 3), nullptr, 8));
-            i += 3;
-        } else {
-            plain += text[i];
-        }
-    }
-    return plain;
 }
 
 // Label links escape unsafe bytes as "\x20".
@@ -68,44 +43,6 @@ std::string unescapeHex(const std::string &text)
         }
     }
     return plain;
-}
-
-// Fields: id, parent, major:minor, root, mount point, options, optional fields, "-", type, ...
-std::vector<Mount> readMounts(const fs::path &mountInfo)
-{
-    std::vector<Mount> mounts;
-    std::ifstream in(mountInfo);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string id, parent, field;
-        Mount mount;
-        std::string mountPoint;
-        if (!(fields >> id >> parent >> mount.deviceNumber >> mount.root >> mountPoint))
-            continue;
-        while (fields >> field && field != "-") { }
-        if (!(fields >> mount.fileSystem))
-            continue;
-        mount.root = unescapeOctal(mount.root);
-        mount.mountPoint = unescapeOctal(mountPoint);
-        mounts.push_back(std::move(mount));
-    }
-    return mounts;
-}
-
-// The mount of a whole file system is preferred to a mount of a part of it.
-const Mount *mountOf(const std::vector<Mount> &mounts, const std::string &deviceNumber)
-{
-    const Mount *found = nullptr;
-    for (const Mount &mount : mounts) {
-        if (mount.deviceNumber != deviceNumber)
-            continue;
-        if (mount.root == "/")
-            return &mount;
-        if (!found)
-            found = &mount;
-    }
-    return found;
 }
 
 bool attachedThroughUsb(const fs::path &disk)
@@ -250,7 +187,7 @@ bool LinuxVolumeBackend::syncFile(const std::filesystem::path &file)
 
 std::vector<LinuxVolumeBackend::Drive> LinuxVolumeBackend::removableVolumes() const
 {
-    const std::vector<Mount> mounts = readMounts(m_mountInfo);
+    const MountTable mounts = MountTable::read(m_mountInfo);
     std::vector<Drive> drives;
     for (const fs::path &disk : sortedEntries(m_sysBlock)) {
         if (firstLine(disk / "removable") != "1" && !attachedThroughUsb(disk))
@@ -265,7 +202,7 @@ std::vector<LinuxVolumeBackend::Drive> LinuxVolumeBackend::removableVolumes() co
             Drive drive;
             drive.device = volume.filename().string();
             drive.deviceNumber = firstLine(volume / "dev");
-            if (const Mount *mount = mountOf(mounts, drive.deviceNumber)) {
+            if (const MountTable::Mount *mount = mounts.find(drive.deviceNumber)) {
                 drive.root = mount->mountPoint / "";
                 drive.fileSystem = mount->fileSystem;
             }

@@ -22,8 +22,12 @@ int32_t LinuxXuTopology::nodeType(uint32_t index, Guid &type)
     const UvcUnit &unit = m_units[index];
     if (unit.subtype != UvcUnit::ExtensionUnit)
         type = Guid {};
+    else if (unit.guid == VendorUnit)
+        type = DevSpecificNodeType;
     else
-        type = unit.guid == VendorUnit ? DevSpecificNodeType : unit.guid;
+        // A unit whose GUID happens to be the device-specific type's must not pass for the
+        // vendor's: the channel takes the first node of that type.
+        type = unit.guid == DevSpecificNodeType ? Guid {} : unit.guid;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The units and terminals of a camera's video-control interface as numbered nodes, in
 // descriptor order. The vendor's extension unit has the device-specific node type; any other
-// extension unit has its own GUID as its type, terminals and other units none.
+// extension unit has its own GUID as its type (none when that GUID is the device-specific
+// type's), terminals and other units none.
 #pragma once
 
 #include "platform/XuTopology.h"

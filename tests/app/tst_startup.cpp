@@ -151,7 +151,7 @@ void tst_Startup::commandLine_data()
         << "KORA-ZT51MV Setting Software 1.02.00\n"
         << "" << false;
     QTest::addRow("--help needs no display") << QStringList {QStringLiteral("--help")} << false << 0
-                                             << "Drives the built-in emulated camera.\n"
+                                             << "It drives the camera plugged into this computer"
                                              << "" << false;
     QTest::addRow("--emulated starts as usual")
         << QStringList {QStringLiteral("--emulated")} << true << 0 << "locale: en_US\n"

@@ -53,6 +53,19 @@ int LogCapture::count(const std::string &piece) const
     return found;
 }
 
+std::string LogCapture::firstMissingInOrder(const std::vector<std::string> &pieces) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    size_t from = 0;
+    for (const std::string &piece : pieces) {
+        const size_t at = m_text.find(piece, from);
+        if (at == std::string::npos)
+            return piece;
+        from = at + piece.size();
+    }
+    return {};
+}
+
 void LogCapture::clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

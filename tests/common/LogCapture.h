@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class LogCapture
 {
@@ -28,6 +29,9 @@ public:
     bool contains(const std::string &piece) const;
     // How often piece occurs in the text so far.
     int count(const std::string &piece) const;
+    // The first of the pieces that does not follow the ones before it in the text; empty when
+    // they all occur in this order.
+    std::string firstMissingInOrder(const std::vector<std::string> &pieces) const;
     // Any thread. Forgets the text and the dropped count.
     void clear();
 

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void waitForCountAcrossAClear();
     void waitEndsAtItsBound();
     void capKeepsTheStart();
+    void piecesInOrder_data();
+    void piecesInOrder();
 };
 
 void tst_LogCapture::nestedCaptureHandsTheLogBack()
@@ -85,6 +87,30 @@ void tst_LogCapture::capKeepsTheStart()
     QCOMPARE(log.dropped(), size_t(0));
     Log::printf("again\n");
     QCOMPARE(log.text(), std::string("again\n"));
+}
+
+void tst_LogCapture::piecesInOrder_data()
+{
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("missing");
+    QTest::addRow("in order") << QStringList {"open\n", "result:0\n", "enable\n"} << "";
+    QTest::addRow("out of order") << QStringList {"result:0\n", "open\n"} << "open\n";
+    // Each piece is looked for after the one before it ends, not where it starts.
+    QTest::addRow("a piece twice needs two lines")
+        << QStringList {"enable\n", "enable\n", "enable\n"} << "enable\n";
+    QTest::addRow("absent") << QStringList {"open\n", "lost\n"} << "lost\n";
+}
+
+void tst_LogCapture::piecesInOrder()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, missing);
+    LogCapture log;
+    Log::printf("open\nresult:0\nenable\nenable\n");
+    std::vector<std::string> wanted;
+    for (const QString &piece : pieces)
+        wanted.push_back(piece.toStdString());
+    QCOMPARE(QString::fromStdString(log.firstMissingInOrder(wanted)), missing);
 }
 
 QTEST_GUILESS_MAIN(tst_LogCapture)

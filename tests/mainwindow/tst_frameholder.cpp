@@ -55,6 +55,22 @@ Bytes withHeaderSize(Bytes jpeg, int width, int height)
     return jpeg;
 }
 
+// The JPEG with its scan's spectral selection out of place for a sequential JPEG, a warning, and
+// the scan's last component asking for Huffman tables that do not exist, an error before any
+// row is written. TurboJPEG reports the two together as a warning.
+Bytes warningThenMissingTables(Bytes jpeg)
+{
+    for (size_t i = 0; i + 4 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+            const size_t components = jpeg[i + 4];
+            jpeg[i + 4 + 2 * components] = 0xFF;
+            jpeg[i + 5 + 2 * components] = 0x01;
+            break;
+        }
+    }
+    return jpeg;
+}
+
 bool near(QRgb a, QRgb b)
 {
     return qAbs(qRed(a) - qRed(b)) < 24 && qAbs(qGreen(a) - qGreen(b)) < 24
@@ -148,6 +164,8 @@ void tst_FrameHolder::jpegFrames_data()
     QTest::addRow("not a JPEG") << Bytes(4096, uint8_t(0x5A)) << QSize() << false;
     QTest::addRow("header only") << Bytes(full.begin(), full.begin() + 20) << QSize() << false;
     QTest::addRow("no bytes") << Bytes() << QSize() << false;
+    // Nothing was decoded: the picture would be whatever its memory held.
+    QTest::addRow("an error after a warning") << warningThenMissingTables(full) << QSize() << false;
     QTest::addRow("header claims 30000x30000")
         << withHeaderSize(full, 30000, 30000) << QSize() << false;
 }

@@ -19,7 +19,8 @@ execute_process(COMMAND ${DPKG_DEB} --field ${packages} Package Version Depends 
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "dpkg-deb --field failed")
 endif()
-foreach(expected "Package: kora-setting\n" "Version: 1.02.00\n" "Recommends: fonts-crosextra-carlito")
+foreach(expected "Package: kora-setting\n" "Version: 1.02.00\n"
+        "Recommends: fonts-crosextra-carlito, udisks2\n")
     string(FIND "${fields}" "${expected}" at)
     if(at LESS 0)
         message(FATAL_ERROR "no '${expected}' in\n${fields}")
@@ -28,7 +29,8 @@ endforeach()
 # Every system library the program links, found by dpkg-shlibdeps; the private model-profile
 # library is part of the package, not a dependency.
 string(REGEX MATCH "Depends: [^\n]*" depends "${fields}")
-foreach(library libc6 libstdc\\+\\+6 libqt5core5a libqt5gui5 libqt5widgets5 libssl3 libjpeg62-turbo)
+foreach(library libc6 libstdc\\+\\+6 libqt5core5a libqt5gui5 libqt5widgets5 libqt5dbus5 libssl3
+        libjpeg62-turbo libturbojpeg0 libavcodec59 libswscale6)
     if(NOT depends MATCHES "[ ,]${library}( |,|$)")
         message(FATAL_ERROR "${library} missing from ${depends}")
     endif()

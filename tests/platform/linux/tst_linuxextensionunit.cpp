@@ -36,6 +36,16 @@ std::vector<std::pair<int, int>> summary(const std::vector<UvcUnit> &units)
     return list;
 }
 
+// The machine's camera leaves; one of the same name with these descriptors comes instead.
+FakeV4l2Camera &replaceCamera(FakeLinuxMachine &machine, const UvcDescriptorBlob &blob)
+{
+    machine.camera.unplug();
+    FakeV4l2Camera::Identity identity;
+    identity.captureNode = 2;
+    identity.descriptors = blob.bytes();
+    return machine.system.plugIn(identity);
+}
+
 // A fresh channel on whatever is installed now.
 void reopenChannel()
 {
@@ -156,6 +166,7 @@ private Q_SLOTS:
     void errorsAsStatuses();
     void wrongLength();
     void cameraWithoutTheVendorUnit();
+    void unitWithTheNodeTypesGuidBeforeTheVendors();
 };
 
 void tst_LinuxExtensionUnit::unitsFromDescriptors()
@@ -367,9 +378,6 @@ void tst_LinuxExtensionUnit::wrongLength()
 void tst_LinuxExtensionUnit::cameraWithoutTheVendorUnit()
 {
     FakeLinuxMachine machine;
-    machine.camera.unplug();
-    FakeV4l2Camera::Identity other;
-    other.captureNode = 2;
     UvcDescriptorBlob blob;
     blob.configuration(1)
         .videoControl(0)
@@ -377,14 +385,36 @@ void tst_LinuxExtensionUnit::cameraWithoutTheVendorUnit()
         .processingUnit(2, 1)
         .extensionUnit(4, UvcDescriptorBlob::OtherUnit, {0x0F}, {2})
         .outputTerminal(5, 4);
-    other.descriptors = blob.bytes();
-    machine.system.plugIn(other);
+    replaceCamera(machine, blob);
     LogCapture log;
     reopenChannel();
     QVERIFY(!UVCXUCommand::instance().haveDevice());
     QVERIFY(log.contains("InitKsControl res: 0\n"));
     QVERIFY(!UVCXUCommand::instance().setHdr(true));
     QVERIFY(log.contains("\n *************ks_control == NULL************* \n"));
+}
+
+// The channel takes the first node of the device-specific type; another vendor's unit whose
+// GUID is that type's own must not be taken for it.
+void tst_LinuxExtensionUnit::unitWithTheNodeTypesGuidBeforeTheVendors()
+{
+    FakeLinuxMachine machine;
+    UvcDescriptorBlob blob;
+    blob.configuration(1)
+        .videoControl(0)
+        .cameraTerminal(1)
+        .extensionUnit(4, XuTopology::DevSpecificNodeType, {0x0F}, {1})
+        .extensionUnit(6, UvcDescriptorBlob::VendorUnit, {0xFF, 0x7F}, {4})
+        .outputTerminal(7, 6);
+    FakeV4l2Camera &camera = replaceCamera(machine, blob);
+    LogCapture log;
+    reopenChannel();
+    QVERIFY(UVCXUCommand::instance().haveDevice());
+    QVERIFY(UVCXUCommand::instance().setHdr(true));
+    const std::vector<FakeV4l2Camera::XuQuery> queries = camera.xuQueries();
+    QCOMPARE(queries.size(), size_t(2));
+    for (const FakeV4l2Camera::XuQuery &query : queries)
+        QCOMPARE(query.unit, uint8_t(6));
 }
 
 QTEST_GUILESS_MAIN(tst_LinuxExtensionUnit)
