@@ -8,6 +8,7 @@
 #include "mainwindow/CameraSettingCache.h"
 #include "mainwindow/ControlId.h"
 #include "mainwindow/CurrentValueReader.h"
+#include "mainwindow/JpegDecoder.h"
 #include "mainwindow/SettingJobQueue.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -45,6 +46,18 @@ constexpr uint32_t ExtensionUnitRetryMs = 500;
 
 // The picture is shown at least this many lines high.
 constexpr int PreviewLines = 1080;
+
+// A damaged frame's header can make a picture of one line and tens of thousands of columns,
+// which the decoder's bound lets pass; grown to the preview's lines it would take hundreds of
+// megabytes. Such a picture is not shown.
+bool tooWideToGrow(const QSize &picture)
+{
+    if (picture.height() <= 0 || picture.height() >= PreviewLines)
+        return false;
+    const long long grownWidth
+        = static_cast<long long>(picture.width()) * PreviewLines / picture.height();
+    return grownWidth * PreviewLines > JpegDecoder::MaxPixels;
+}
 
 std::string fieldText(const char *field, size_t size)
 {
@@ -554,13 +567,15 @@ void mainwindow::updateImage()
 
     if (mjpg) {
         QPixmap pixmap = m_frameHolder.pixmap();
-        if (pixmap.isNull())
+        if (pixmap.isNull() || tooWideToGrow(pixmap.size()))
             return;
         if (pixmap.height() < PreviewLines)
             pixmap = pixmap.scaledToHeight(PreviewLines, Qt::FastTransformation);
         ui->streamLabel->setFramePixmap(pixmap);
     } else {
         QImage image = m_frameHolder.image();
+        if (tooWideToGrow(image.size()))
+            return;
         if (image.height() < PreviewLines)
             image = image.scaledToHeight(PreviewLines, Qt::FastTransformation);
         ui->streamLabel->setImage(image);

@@ -82,9 +82,9 @@ bool LinuxWindowBench::previewTicksUntilReleased()
         int(Bound.count()));
 }
 
-std::vector<uint8_t> LinuxWindowBench::jpegFrame(QColor colour)
+std::vector<uint8_t> LinuxWindowBench::jpegFrame(QColor colour, QSize size)
 {
-    QImage picture(1920, 1080, QImage::Format_RGB32);
+    QImage picture(size, QImage::Format_RGB32);
     picture.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -42,8 +42,8 @@ public:
     // has not within the bound.
     bool previewTicksUntilReleased();
 
-    // A JPEG of the camera's default mode (1920x1080) in one colour, as an MJPG frame.
-    static std::vector<uint8_t> jpegFrame(QColor colour);
+    // A JPEG in one colour, as an MJPG frame; by default of the camera's default mode.
+    static std::vector<uint8_t> jpegFrame(QColor colour, QSize size = QSize(1920, 1080));
 
     FakeLinuxMachine machine;
 

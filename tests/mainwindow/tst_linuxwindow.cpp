@@ -83,6 +83,8 @@ private Q_SLOTS:
     void connectionReadsTheCamera();
     void settingsAndFramesReachTheDevice();
     void unplugMidStreamAndPlugBack();
+    void framesOfOtherShapes_data();
+    void framesOfOtherShapes();
 };
 
 void tst_LinuxWindow::cleanup()
@@ -208,6 +210,45 @@ void tst_LinuxWindow::unplugMidStreamAndPlugBack()
     QVERIFY(bench.previewTick(LinuxWindowBench::jpegFrame(QColor(20, 180, 60))));
     QVERIFY(near(shownColour(bench), QColor(20, 180, 60)));
     QVERIFY(back.streaming());
+}
+
+void tst_LinuxWindow::framesOfOtherShapes_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QSize>("shown");
+
+    const auto jpeg = [](QSize size) {
+        const std::vector<uint8_t> bytes = LinuxWindowBench::jpegFrame(QColor(200, 60, 20), size);
+        return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+    };
+    QTest::addRow("a smaller picture grows to 1080 lines")
+        << jpeg(QSize(640, 360)) << QSize(1920, 1080);
+    QTest::addRow("bytes that are no JPEG leave the last picture")
+        << QByteArray(4096, '\x5a') << QSize();
+    // 40000 x 1 passes the decoder's bound; grown to 1080 lines it would be 43 million pixels.
+    QTest::addRow("a damaged header's single wide line leaves the last picture")
+        << jpeg(QSize(40000, 1)) << QSize();
+}
+
+void tst_LinuxWindow::framesOfOtherShapes()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(QSize, shown);
+
+    LinuxWindowBench bench;
+    bench.start();
+    QVERIFY(bench.connect(LinuxWindowBench::jpegFrame(Qt::darkCyan)));
+    bench.previewTimerTick();
+    QVERIFY(near(shownColour(bench), Qt::darkCyan));
+
+    QVERIFY(bench.previewTick(std::vector<uint8_t>(frame.begin(), frame.end())));
+    if (shown.isValid()) {
+        QCOMPARE(bench.shownPicture().size(), shown);
+        QVERIFY(near(shownColour(bench), QColor(200, 60, 20)));
+    } else {
+        QCOMPARE(bench.shownPicture().size(), QSize(1920, 1080));
+        QVERIFY(near(shownColour(bench), Qt::darkCyan));
+    }
 }
 
 QTEST_MAIN(tst_LinuxWindow)
