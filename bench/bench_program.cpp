@@ -6,6 +6,7 @@
 // an application-wide event filter watches it. Run it on a display (xvfb-run -a ...); the report
 // goes to standard error, since without debug mode the program sends standard output nowhere.
 #include "app/AppEntry.h"
+#include "bench/ResidentMemory.h"
 #include "capture/dsv.h"
 #include "platform/emulated/EmulatedStream.h"
 
@@ -56,17 +57,6 @@ int framesDelivered()
     dsv_Device &device = dsv_State().devices[0];
     std::lock_guard<std::mutex> lock(device.mutex);
     return device.framesReceived;
-}
-
-long residentKiB()
-{
-    long pages = 0, resident = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * sysconf(_SC_PAGESIZE) / 1024;
 }
 
 // CPU seconds of this process's threads: the emulated camera's, and the program's, of which the

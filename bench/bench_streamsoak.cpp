@@ -4,6 +4,7 @@
 // and its resident memory along the way.
 #include "app/AppConfig.h"
 #include "app/Log.h"
+#include "bench/ResidentMemory.h"
 #include "capture/UvcStream.h"
 #include "capture/dsv.h"
 #include "platform/emulated/EmulatedMachine.h"
@@ -19,17 +20,6 @@
 #include <thread>
 
 namespace {
-
-long residentKiB()
-{
-    long pages = 0, resident = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * sysconf(_SC_PAGESIZE) / 1024;
-}
 
 double cpuSeconds()
 {
