@@ -142,10 +142,10 @@ int SoakRun::exec()
     std::printf("[soak] threads before/after the window: %ld/%ld; open files %ld/%ld\n",
         threadsBefore, threadsAfter, filesBefore, filesAfter);
     std::printf("[soak] %s\n", totals);
-    std::printf(
-        "[soak] %d errors; %s\n", m_errors, m_errors == 0 && !verdict.grew ? "PASS" : "FAIL");
+    const bool passed = m_errors == 0 && !(m_options.judgeGrowth && verdict.grew);
+    std::printf("[soak] %d errors; %s\n", m_errors, passed ? "PASS" : "FAIL");
     std::fflush(stdout);
-    return m_errors == 0 && !verdict.grew ? 0 : 1;
+    return passed ? 0 : 1;
 }
 
 void SoakRun::sample()
@@ -183,6 +183,17 @@ void SoakRun::watch()
     if (connected && !m_connected)
         ++m_connections;
     m_connected = connected;
+    if (connected) {
+        m_presentWhileDisconnectedMs = 0;
+        m_reportedNoConnection = false;
+    } else if (present) {
+        m_presentWhileDisconnectedMs += WatchIntervalMs;
+    }
+    if (m_presentWhileDisconnectedMs > StuckBoundMs && !m_reportedNoConnection) {
+        m_reportedNoConnection = true;
+        error("the camera has been there for " + std::to_string(StuckBoundMs / 1000)
+            + " s in all since the window was last usable");
+    }
 
     if (m_reportedStuck)
         return;

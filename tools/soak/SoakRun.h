@@ -33,6 +33,8 @@ public:
         int sampleSeconds = 5;
         uint32_t seed = 1;
         QString csvPath;
+        // A run too short to judge growth by (the suite's smoke) only reports the figures.
+        bool judgeGrowth = true;
     };
 
     // How long the window may take to follow the camera: back usable after the camera returned,
@@ -40,6 +42,9 @@ public:
     static constexpr int ReconnectBoundMs = 25000;
     static constexpr int GoneBoundMs = 10000;
     static constexpr int ModalBoundMs = 60000;
+    // A cable that keeps moving never leaves the camera back for long: the time it was there
+    // since the window was last usable counts up across its departures.
+    static constexpr int StuckBoundMs = 90000;
 
     explicit SoakRun(Options options);
     ~SoakRun() override;
@@ -80,6 +85,8 @@ private:
     bool m_connected = false;
     int m_connections = 0;
     bool m_reportedStuck = false;
+    qint64 m_presentWhileDisconnectedMs = 0;
+    bool m_reportedNoConnection = false;
 
     std::mutex m_errorMutex;
     int m_errors = 0;

@@ -3,7 +3,9 @@
 // settings in between; resident memory, threads and open files go to a CSV file and the run ends
 // with a summary and a non-zero exit on growth or any error.
 //
-//   soak [--minutes N | --seconds N] [--csv FILE] [--seed N] [--sample-seconds N]
+//   soak [--minutes N | --seconds N] [--csv FILE] [--seed N] [--sample-seconds N] [--smoke]
+//
+// --smoke: a run too short to judge growth by; the figures are reported, errors still fail it.
 #include "tools/soak/SoakRun.h"
 
 #include <QApplication>
@@ -25,6 +27,10 @@ void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &t
 bool parse(int argc, char **argv, SoakRun::Options &options)
 {
     for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--smoke")) {
+            options.judgeGrowth = false;
+            continue;
+        }
         const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!value)
             return false;
@@ -52,7 +58,8 @@ int main(int argc, char **argv)
     SoakRun::Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
-            "usage: %s [--minutes N | --seconds N] [--csv FILE] [--seed N] [--sample-seconds N]\n",
+            "usage: %s [--minutes N | --seconds N] [--csv FILE] [--seed N] [--sample-seconds N] "
+            "[--smoke]\n",
             argv[0]);
         return 2;
     }
