@@ -93,6 +93,18 @@ long ResourceSampler::openFileCount()
         - 1;
 }
 
+long ResourceSampler::ownThreadCount()
+{
+    long count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() != "Thread (pooled)")
+            ++count;
+    }
+    return count;
+}
+
 std::string ResourceSampler::threadNames()
 {
     std::string names;

@@ -56,6 +56,9 @@ public:
 
     static long residentKb();
     static long threadCount();
+    // The threads but Qt's pooled ones, which Qt keeps idle for a while after it converted or
+    // scaled a large picture, in pools of its own.
+    static long ownThreadCount();
     static long openFileCount();
     // What the threads are called and what the files are, for a report.
     static std::string threadNames();

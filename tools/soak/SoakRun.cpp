@@ -11,6 +11,8 @@
 #include "ui/dialogs/ProtectLayout.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -21,6 +23,8 @@ constexpr size_t LogTailLines = 300;
 constexpr int WatchIntervalMs = 200;
 // Errors past this many are counted, not reported in full.
 constexpr int ReportedErrors = 5;
+// How long the threads that were told to end may take to be gone.
+constexpr int ExitBoundMs = 5000;
 
 } // namespace
 
@@ -85,7 +89,7 @@ std::string SoakRun::logTail()
 
 int SoakRun::exec()
 {
-    const long threadsBefore = ResourceSampler::threadCount();
+    const long threadsBefore = ResourceSampler::ownThreadCount();
     const long filesBefore = ResourceSampler::openFileCount();
 
     Log::setSink([this](const std::string &text) { logLine(text); });
@@ -128,7 +132,11 @@ int SoakRun::exec()
     // Qt's own pool keeps idle threads for a while after scaling large pictures.
     QThreadPool::globalInstance()->waitForDone();
 
-    const long threadsAfter = ResourceSampler::threadCount();
+    // A thread that was told to end may still be on its way out.
+    QDeadlineTimer settled(ExitBoundMs);
+    while (ResourceSampler::ownThreadCount() > threadsBefore && !settled.hasExpired())
+        QThread::msleep(20);
+    const long threadsAfter = ResourceSampler::ownThreadCount();
     const long filesAfter = ResourceSampler::openFileCount();
     if (threadsAfter > threadsBefore)
         error("threads left behind: " + ResourceSampler::threadNames());
