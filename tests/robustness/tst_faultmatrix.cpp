@@ -15,6 +15,7 @@
 #include "platform/emulated/EmulatedVideo.h"
 #include "tests/common/Gate.h"
 #include "tests/common/LogCapture.h"
+#include "tests/fwupdate/UpdateBench.h"
 #include "tests/mainwindow/WindowBench.h"
 #include "tests/ui/ModalDriver.h"
 #include "tests/ui/TopLevelWindows.h"
@@ -41,7 +42,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -301,22 +301,6 @@ QStringList openDialogs()
     return open;
 }
 
-// A firmware image newer than the camera's 1.00.4, in folder.
-QString writeNewerImage(const QTemporaryDir &folder)
-{
-    std::string bytes(40000, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(i * 31 + i / 251);
-    const int fields[3] = {1, 0, 5};
-    for (int i = 0; i < 3; ++i) {
-        for (int b = 0; b < 4; ++b)
-            bytes[size_t(40 + 4 * i + b)] = char(uint32_t(fields[i]) >> (8 * b));
-    }
-    const QString path = folder.filePath(QStringLiteral("update.bin"));
-    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
-    return path;
-}
-
 bool inside(const fs::path &file, const fs::path &root)
 {
     const std::string text = file.lexically_normal().string();
@@ -380,7 +364,9 @@ private:
 void tst_FaultMatrix::initTestCase()
 {
     QVERIFY(m_imageFolder.isValid() && m_otherStick.isValid());
-    m_image = writeNewerImage(m_imageFolder);
+    // An image newer than the camera's 1.00.4.
+    m_image = m_imageFolder.filePath(QStringLiteral("update.bin"));
+    UpdateBench::writeImageFile(m_image.toStdString(), 1, 0, 5);
     m_programTimers.setInterval(1);
     connect(&m_programTimers, &QTimer::timeout, this, &tst_FaultMatrix::tickProgram);
     m_threadsWithoutWindow = threadCount();
