@@ -566,10 +566,12 @@ void tst_FaultMatrix::tickProgram()
             QMetaObject::invokeMethod(timer, "timeout");
     }
     // A camera that waits for an image no drive took waits for good, and so does the progress
-    // window: the user gives up after a few minutes and cancels.
+    // window: the user gives up and cancels.
     auto *progress = qobject_cast<CustomProgressDialog *>(QApplication::activeModalWidget());
-    if (progress && m_ticks - m_updateBegan > UserPatienceTicks)
-        ModalDriver::click(progress, "cancelButton"), m_gaveUp = true;
+    if (progress && m_ticks - m_updateBegan > UserPatienceTicks) {
+        m_gaveUp = true;
+        ModalDriver::click(progress, "cancelButton");
+    }
     {
         std::lock_guard<std::mutex> lock(m_tickMutex);
         ++m_ticks;
