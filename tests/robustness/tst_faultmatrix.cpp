@@ -1,10 +1,12 @@
 // The fault matrix over the whole program: the real window on the emulated camera, and every seam
-// step of connecting, reopening the stream, setting a standard and a vendor control, resetting
-// and updating the firmware, each failing once, failing for good, or meeting the camera unplugged
-// right there. After each row the window shows what a user expects, no thread is left behind, no
-// dialog stays up, the camera is out of mass-storage mode, and once the fault is gone the program
-// is connected again by its own ticks. One window serves all rows, as one program meets all these
-// faults in turn; a row that fails leaves a fresh window to the next.
+// step of connecting, reopening the stream in another resolution or mode, setting a standard and a
+// vendor control, resetting, each phase of a firmware update and the camera's return from
+// flashing, each failing once, failing for good, or meeting the camera unplugged right there.
+// After each row the window shows what a user expects, no thread is left behind, no dialog stays
+// up, a reachable camera is out of mass-storage mode, nothing landed outside the camera's drive,
+// and once the fault is gone the program is connected again by its own ticks. One window serves
+// all rows, as one program meets all these faults in turn; a row that fails leaves a fresh window
+// to the next.
 #include "app/AppConfig.h"
 #include "capture/dsv.h"
 #include "mainwindow/SettingJobQueue.h"
@@ -59,7 +61,7 @@ using VolumeStep = EmulatedVolumeBackend::Step;
 
 enum class Fault { Once, Always, Unplug };
 // What the user does that reaches the step.
-enum class Phase { Connect, Reopen, SetStandard, SetVendor, Reset, Update, Flashed };
+enum class Phase { Connect, Reopen, ModeSwitch, SetStandard, SetVendor, Reset, Update, Flashed };
 // What the window shows while the step keeps failing.
 enum class WhileFailing { Disconnected, Connected };
 // What else sets a step apart.
@@ -209,6 +211,8 @@ const std::vector<Seam> &seams()
             [](EmulatedMachine &m) { return capture(m, CaptureStep::SetFormat); }, Failed, Down},
         {"reopen: run", Phase::Reopen,
             [](EmulatedMachine &m) { return capture(m, CaptureStep::Run); }, Failed, Down},
+        {"reopen in the other mode: set format", Phase::ModeSwitch,
+            [](EmulatedMachine &m) { return capture(m, CaptureStep::SetFormat); }, Failed, Down},
         // Settings on their way to the camera.
         {"set: standard control", Phase::SetStandard,
             [](EmulatedMachine &m) { return capture(m, CaptureStep::SetProperty); }, Failed, Up, 0, ValuesMayDiffer},
@@ -477,6 +481,13 @@ void tst_FaultMatrix::act(Phase phase, ModalDriver &driver, const LogCapture &lo
     case Phase::Reopen:
         chooseResolution();
         break;
+    case Phase::ModeSwitch: {
+        auto *switcher = b.modeTab()->findChild<QWidget *>(QStringLiteral("modeSwitcher"));
+        const bool mjpg = ModeTab::currentMode() == ModeTab::MJPG;
+        switcher->findChild<QPushButton *>(mjpg ? QStringLiteral("Mode1") : QStringLiteral("Mode2"))
+            ->click();
+        break;
+    }
     case Phase::SetStandard: {
         auto *slider
             = b.settingTab()->findChild<CustomSlider *>(QStringLiteral("brightnessSlider"));
