@@ -178,10 +178,10 @@ void SoakUser::flipSwitch()
     QWidget *button = find<QWidget>(Switches[between(0, std::size(Switches) - 1)]);
     if (!usable(button))
         return;
+    // The HDR switch's press may run a notice's loop; the switch outlives it.
     const QPoint centre = button->rect().center();
     mouse(button, QEvent::MouseButtonPress, centre);
-    if (button)
-        mouse(button, QEvent::MouseButtonRelease, centre);
+    mouse(button, QEvent::MouseButtonRelease, centre);
 }
 
 void SoakUser::dragPad()

@@ -65,7 +65,6 @@ private:
 
     QPointer<QWidget> m_modal;
     qint64 m_modalSinceMs = 0;
-    qint64 m_dialogSeenMs = 0;
 
     int m_bursts = 0;
     int m_resets = 0;
