@@ -125,8 +125,9 @@ int SoakRun::exec()
         m_connections, m_user->bursts(), m_user->modeChanges(), m_user->resets());
     m_user.reset();
     m_window.reset();
-    m_cable.reset();
+    // The sink tells the cable about connection attempts: it goes first.
     Log::setSink({});
+    m_cable.reset();
     m_machine.reset();
     Platform::setDisplayInfo(nullptr);
     // Qt's own pool keeps idle threads for a while after scaling large pictures.
