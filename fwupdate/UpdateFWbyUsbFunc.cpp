@@ -305,7 +305,9 @@ int UpdateFWbyUsbFunc::runSteps(const std::filesystem::path &path)
         return cancelExit();
     if (UsbList.empty()) {
         Log::printf("no such device with size 0 \n");
-        return endWith(NoNewDrive);
+        endWith(NoNewDrive);
+        leaveStorageMode();
+        return result;
     }
     for (size_t i = 0; i < UsbList.size(); ++i)
         Log::stream() << "UsbList i:" << i << ", " << UsbList[i].string() << "\n";
@@ -323,6 +325,8 @@ int UpdateFWbyUsbFunc::runSteps(const std::filesystem::path &path)
         result = Cancelled;
         const bool left = command.setStorageMode(0, 0);
         Log::printf("bCancel  setStorageMode :%d\n", left ? 1 : 0);
+    } else if (!m_flashingBegun && (result == NoDecision || result == GoFailed)) {
+        leaveStorageMode();
     }
     Log::printf("UpdateFWbyUsbFunc done: %d\n", result.load());
     return result;
@@ -332,6 +336,12 @@ int UpdateFWbyUsbFunc::endWith(int code)
 {
     result = code;
     return code;
+}
+
+void UpdateFWbyUsbFunc::leaveStorageMode()
+{
+    const bool left = UVCXUCommand::instance().setStorageMode(0, 0);
+    Log::printf("leaveStorageMode setStorageMode :%d\n", left ? 1 : 0);
 }
 
 int UpdateFWbyUsbFunc::cancelExit()

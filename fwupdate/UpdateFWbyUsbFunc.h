@@ -117,6 +117,9 @@ private:
     // Step ends that record their result; each returns it.
     int endWith(int code);
     int cancelExit();
+    // An update that failed before the camera began flashing takes it out of mass-storage
+    // mode, as a cancel does: otherwise a camera that can still be reached stays a drive.
+    void leaveStorageMode();
     // The waits for the camera after the switch to mass storage: false when the update ends.
     bool waitForChannel();
     void findNewDrives(const std::vector<std::filesystem::path> &usbBefore);

@@ -474,6 +474,10 @@ void mainwindow::streamResult(int result)
     Log::printf("streamResult:%d \n", result);
     if (result < 0) {
         Log::printf("\n*******open camera failed*******\n");
+        // An open that failed after its control part leaves the slot taken: released here, or
+        // the stream would count as open and no later tick would try again.
+        if (m_stream.isOpen())
+            releaseStream();
         disableWindow();
         return;
     }

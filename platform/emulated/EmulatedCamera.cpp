@@ -36,6 +36,7 @@ uint32_t EmulatedCamera::generation()
 void EmulatedCamera::unplug()
 {
     leave(true, 0);
+    m_extensionUnit->powerLost();
 }
 
 void EmulatedCamera::plugIn()

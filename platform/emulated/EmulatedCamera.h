@@ -40,8 +40,9 @@ public:
     // gone for good, as a handle to an unplugged device is.
     uint32_t generation();
 
-    // Any thread. Unplug leaves the bus until plugIn; leaveBusFor comes back by itself once ms
-    // of the clock have passed (a restart, a re-enumeration).
+    // Any thread. Unplug leaves the bus until plugIn, without power, so that it comes back out
+    // of mass-storage mode; leaveBusFor comes back by itself once ms of the clock have passed (a
+    // restart, a re-enumeration).
     void unplug();
     void plugIn();
     void leaveBusFor(uint32_t ms);

@@ -94,6 +94,13 @@ void EmulatedExtensionUnit::restoreDefaults()
     m_state.autoFrameSensitive = defaults.autoFrameSensitive;
 }
 
+void EmulatedExtensionUnit::powerLost()
+{
+    const uint8_t normalMode[5] = {};
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_massStorage->setStorageMode(normalMode, m_state);
+}
+
 EmulatedExtensionUnit::State EmulatedExtensionUnit::state() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -149,7 +156,9 @@ std::vector<Guid> EmulatedExtensionUnit::nodeTypes() const
 int32_t EmulatedExtensionUnit::request(
     uint32_t openedIn, const XuPropertyNode &property, uint8_t *data, uint32_t length)
 {
-    int32_t status = stepStatus(Step::Request, openedIn);
+    int32_t status = m_requestFaults.check(property.id);
+    if (status == 0)
+        status = stepStatus(Step::Request, openedIn);
     Aftermath aftermath;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -76,6 +76,8 @@ public:
 
     // Any thread. Every vendor setting back to its default.
     void restoreDefaults();
+    // Any thread. The camera lost its power (unplugged): it comes back out of mass-storage mode.
+    void powerLost();
 
     // Any thread. For tests: the state behind the selectors.
     State state() const;
@@ -86,6 +88,10 @@ public:
 
     // Any thread. For tests: from now on step fails with status; status 0 heals it.
     void failStep(Step step, int32_t status);
+    // Any thread. For tests: the steps' faults, and the requests' faults by selector (checked
+    // before the camera's presence, so an action there can unplug the camera under a request).
+    EmulatedFaults<Step> &faults() { return m_faults; }
+    EmulatedFaults<uint32_t> &requestFaults() { return m_requestFaults; }
 
     // Any thread. For tests: every request received while recording, in order.
     std::vector<Request> requests() const;
@@ -121,6 +127,7 @@ private:
     State m_state;
     bool m_nodePresent = true;
     EmulatedFaults<Step> m_faults;
+    EmulatedFaults<uint32_t> m_requestFaults;
     bool m_recording = true;
     std::vector<Request> m_requests;
     const std::unique_ptr<EmulatedMassStorage> m_massStorage;

@@ -22,6 +22,7 @@ public:
 
     // Any thread. For tests: from now on step fails with status; status 0 heals it.
     void failListingStep(ListingStep step, int32_t status);
+    EmulatedFaults<ListingStep> &faults() { return m_faults; }
 
     // Any thread. The query's side: the status of a listing step.
     int32_t listingStatus(ListingStep step);

@@ -1,10 +1,13 @@
 // Failures a test injects into the steps of an emulated backend: a status per step for the next
-// few calls or for good, and a count of every step's calls so a test can see retries.
+// few calls or for good, an action to run when a step is next called (the camera unplugged right
+// there), and a count of every step's calls so a test can see retries.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <utility>
 
 template<typename StepType> class EmulatedFaults
 {
@@ -22,17 +25,38 @@ public:
             m_faults[step] = Fault {status, times};
     }
 
-    // Any thread. No step fails any more; the call counts start again from 0.
+    // Any thread. The next call of step runs action once, on the calling thread and before the
+    // step's own work, outside any lock of this object; the step then goes on as it would.
+    void onNextCall(Step step, std::function<void()> action)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_actions[step] = std::move(action);
+    }
+
+    // Any thread. No step fails any more, no action waits; the call counts start again from 0.
     void clear()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_faults.clear();
+        m_actions.clear();
         m_calls.clear();
     }
 
-    // Any thread, from the backend: counts the call and answers 0 or the status to fail with.
+    // Any thread, from the backend: counts the call, runs its waiting action and answers 0 or
+    // the status to fail with.
     int32_t check(Step step)
     {
+        std::function<void()> action;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto waiting = m_actions.find(step);
+            if (waiting != m_actions.end()) {
+                action = std::move(waiting->second);
+                m_actions.erase(waiting);
+            }
+        }
+        if (action)
+            action();
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_calls[step];
         const auto found = m_faults.find(step);
@@ -60,5 +84,6 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<Step, Fault> m_faults;
+    std::map<Step, std::function<void()>> m_actions;
     std::map<Step, int> m_calls;
 };

@@ -147,7 +147,10 @@ uint32_t EmulatedMassStorage::setStorageMode(
     // A new drive each time, as the camera formats its storage for every update.
     removeDrive();
     m_drive = freshFolder();
-    if (!m_skipMarker && usesMarker(fieldText(state.fwVersion)))
+    if (m_faults.check(Step::ImageSlot))
+        fs::create_directories(m_drive / ImageFileName / "in-the-way");
+    if (m_faults.check(Step::Marker) == 0 && !m_skipMarker
+        && usesMarker(fieldText(state.fwVersion)))
         std::ofstream(m_drive / MarkerFileName) << 20 << ' ' << MagicNumber << '\n';
     m_announcedSize = size;
     m_digestMatches = false;

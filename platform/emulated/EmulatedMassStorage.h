@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/emulated/EmulatedExtensionUnit.h"
+#include "platform/emulated/EmulatedFaults.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +35,10 @@ public:
         ImageUnusable = 12,
     };
 
+    // What a drive can lack as the camera makes it: the marker file, or a free place for the
+    // image (a folder of the image's name is in the way).
+    enum class Step { Marker, ImageSlot };
+
     static constexpr const char *MarkerFileName = "fw_up_disk";
     static constexpr const char *ImageFileName = "FW31742C.bin";
 
@@ -54,6 +59,9 @@ public:
 
     // Any thread, for tests: drives made from now on lack the marker file, whatever the version.
     void setSkipMarker(bool skip);
+    // Any thread, for tests: a failing step spoils the next drives made. Checked under the
+    // unit's lock: no action may be set on these steps.
+    EmulatedFaults<Step> &faults() { return m_faults; }
 
     // The extension unit's side, called with the unit's lock held; state is the unit's. A
     // non-zero result is how long the camera leaves the bus once the request has been answered.
@@ -76,4 +84,5 @@ private:
     bool m_statusHeld = false;
     uint8_t m_heldStatus = 0;
     bool m_skipMarker = false;
+    EmulatedFaults<Step> m_faults;
 };

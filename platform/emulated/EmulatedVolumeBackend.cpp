@@ -29,6 +29,8 @@ DriveList EmulatedVolumeBackend::logicalDrives()
         hook(listing);
 
     DriveList list;
+    if (m_faults.check(Step::LogicalDrives))
+        return list;
     for (const Volume &volume : volumes(&list.notMounted))
         list.roots.push_back(volume.root);
     return list;
@@ -57,8 +59,12 @@ bool EmulatedVolumeBackend::volumeInformation(
 
 bool EmulatedVolumeBackend::syncFile(const std::filesystem::path &file)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_synced.push_back(file);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_synced.push_back(file);
+    }
+    if (m_faults.check(Step::SyncFile))
+        return false;
     return fs::is_regular_file(file);
 }
 

@@ -1,9 +1,11 @@
 // The emulated volume backend: the drive of every camera on an emulated bus that is present and
 // in mass-storage mode, as a removable volume, beside volumes a test adds and removes. Roots come
-// in path order, as drive letters do.
+// in path order, as drive letters do. A test can make the listing (it then finds no drive) and
+// the sync fail.
 #pragma once
 
 #include "platform/VolumeBackend.h"
+#include "platform/emulated/EmulatedFaults.h"
 
 #include <functional>
 #include <mutex>
@@ -15,6 +17,8 @@ class EmulatedBus;
 class EmulatedVolumeBackend : public VolumeBackend
 {
 public:
+    enum class Step { LogicalDrives, SyncFile };
+
     // The bus outlives the backend.
     explicit EmulatedVolumeBackend(EmulatedBus &bus);
 
@@ -32,8 +36,11 @@ public:
     // Any thread, for tests: the cameras' drives are there but not mounted, so not listed.
     void setCameraDrivesMounted(bool mounted);
 
-    // Any thread, for tests: every file synced so far, in order.
+    // Any thread, for tests: every file synced so far, in order, failed syncs too.
     std::vector<std::filesystem::path> syncedFiles();
+
+    // Any thread, for tests.
+    EmulatedFaults<Step> &faults() { return m_faults; }
 
     // Test set-up: runs on the listing thread at the start of every listing, with the number of
     // listings before it, so a test can change the volumes at a chosen scan.
@@ -57,4 +64,5 @@ private:
     std::vector<std::filesystem::path> m_synced;
     std::function<void(int)> m_listingHook;
     int m_listings = 0;
+    EmulatedFaults<Step> m_faults;
 };

@@ -38,6 +38,14 @@ UpdateBench::~UpdateBench()
 std::filesystem::path UpdateBench::writeImage(
     const std::string &name, int major, int minor, int build, int size)
 {
+    const std::filesystem::path path = folder.filePath(QString::fromStdString(name)).toStdString();
+    writeImageFile(path, major, minor, build, size);
+    return path;
+}
+
+void UpdateBench::writeImageFile(
+    const std::filesystem::path &path, int major, int minor, int build, int size)
+{
     std::string bytes(static_cast<size_t>(size), '\0');
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i * 31 + i / 251);
@@ -46,9 +54,7 @@ std::filesystem::path UpdateBench::writeImage(
         for (int b = 0; b < 4 && 40 + 4 * i + b < size; ++b)
             bytes[size_t(40 + 4 * i + b)] = static_cast<char>(uint32_t(fields[i]) >> (8 * b));
     }
-    const std::filesystem::path path = folder.filePath(QString::fromStdString(name)).toStdString();
     std::ofstream(path, std::ios::binary) << bytes;
-    return path;
 }
 
 EmulatedExtensionUnit &UpdateBench::unit()

@@ -35,9 +35,12 @@ public:
     UpdateBench(const UpdateBench &) = delete;
     UpdateBench &operator=(const UpdateBench &) = delete;
 
-    // An image of size bytes carrying the version at bytes 40 to 51.
+    // An image of size bytes carrying the version at bytes 40 to 51, in the bench's folder or at
+    // path.
     std::filesystem::path writeImage(
         const std::string &name, int major, int minor, int build, int size = 40000);
+    static void writeImageFile(
+        const std::filesystem::path &path, int major, int minor, int build, int size = 40000);
 
     EmulatedExtensionUnit &unit();
     EmulatedMassStorage &storage();

@@ -291,7 +291,10 @@ void tst_UpdateFWbyUsbFunc::outcomes_data()
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("line");
-    QTest::addColumn<int>("leaves"); // storage-mode requests that leave mass-storage mode
+    // Storage-mode requests that leave mass-storage mode: a cancel, a failure status, and any
+    // other end after the switch while the camera's channel can still be reached and it has not
+    // begun flashing.
+    QTest::addColumn<int>("leaves");
     QTest::addColumn<bool>("polled");
 
     using Step = EmulatedExtensionUnit::Step;
@@ -355,14 +358,14 @@ void tst_UpdateFWbyUsbFunc::outcomes_data()
                bench.volumes.setCameraDrivesMounted(false);
            })
         << -6 << "no such device with size 0 \n"
-        << 0 << false;
+        << 1 << false;
     QTest::addRow("go refused") << refuseRequestsAtStatus(7) << -8
                                 << "setFwUpdateStart Fail!!!!(0)\n"
-                                << 0 << true;
+                                << 1 << true;
     QTest::addRow("channel left open through the re-enumeration") << Setup(
         [](UpdateBench &bench, UpdateFWbyUsbFunc &, fs::path &) {
             bench.closeChannelOnDeviceLoss = false;
-        }) << 1 << "UVCXU exist\n" << 0 << true;
+        }) << 1 << "UVCXU exist\n" << 1 << true;
     QTest::addRow("camera unplugged while polled")
         << Setup([](UpdateBench &bench, UpdateFWbyUsbFunc &updater, fs::path &) {
                onStatus(updater, 2, [&bench] { bench.camera->unplug(); });
@@ -371,13 +374,13 @@ void tst_UpdateFWbyUsbFunc::outcomes_data()
         << 0 << true;
     QTest::addRow("transfer report refused")
         << refuseRequestsAtStatus(1) << 1 << "setTransferResult Fail!!!!(0)\n"
-        << 0 << true;
+        << 1 << true;
     QTest::addRow("digest refused") << refuseRequestsAtStatus(3) << 1 << "setFwHash Fail!!!!(0)\n"
-                                    << 0 << true;
+                                    << 1 << true;
     QTest::addRow("image gone before its digest") << Setup(
         [](UpdateBench &, UpdateFWbyUsbFunc &updater, fs::path &image) {
             onStatus(updater, 2, [image] { fs::remove(image); });
-        }) << 1 << "SHA256: cannot open " << 0 << true;
+        }) << 1 << "SHA256: cannot open " << 1 << true;
     QTest::addRow("camera never leaves after the go")
         << Setup([](UpdateBench &bench, UpdateFWbyUsbFunc &, fs::path &) {
                bench.storage().holdStatus(8);

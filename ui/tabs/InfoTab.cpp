@@ -404,6 +404,10 @@ void InfoTab::resetBtnClicked()
         return;
     const bool ok = UVCXUCommand::instance().resetToDefault();
     Log::printf("resetBtnClicked res:%d\n", ok ? 1 : 0);
+    // A camera that did not take the command does not restart: waiting for it would end in
+    // "Reset succesfully" over settings that were never reset.
+    if (!ok)
+        return;
     resetRequested = true;
     Q_EMIT resetAllSettings();
 }
