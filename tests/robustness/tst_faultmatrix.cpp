@@ -21,6 +21,7 @@
 #include "tests/mainwindow/WindowBench.h"
 #include "tests/ui/ModalDriver.h"
 #include "tests/ui/TopLevelWindows.h"
+#include "tools/soak/ResourceSampler.h"
 #include "ui/dialogs/BusyProgress.h"
 #include "ui/dialogs/CustomProgressDialog.h"
 #include "ui/tabs/InfoTab.h"
@@ -268,31 +269,11 @@ const char *faultName(Fault fault)
     return "";
 }
 
-// The process's threads but Qt's pooled ones, which Qt keeps idle for a while after it scaled or
-// converted a large picture.
+// The process's threads but Qt's pooled ones, once the global pool has finished its work.
 long threadCount()
 {
     QThreadPool::globalInstance()->waitForDone();
-    long count = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() != "Thread (pooled)")
-            ++count;
-    }
-    return count;
-}
-
-QString threadNames()
-{
-    QStringList names;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly))
-            names << QString::fromUtf8(comm.readAll().trimmed());
-    }
-    return names.join(QStringLiteral(", "));
+    return ResourceSampler::ownThreadCount();
 }
 
 QStringList openDialogs()
@@ -703,7 +684,7 @@ void tst_FaultMatrix::matrix()
         QVERIFY(showsCameraValues());
     QVERIFY(b.camera->extensionUnit().massStorage().driveRoot().empty());
     // Threads that ended meanwhile (Qt's own among them) may make the count smaller.
-    QVERIFY2(threadCount() <= threads, qPrintable(threadNames()));
+    QVERIFY2(threadCount() <= threads, ResourceSampler::threadNames().c_str());
 
     // Nothing was written outside the camera's drive.
     QVERIFY(QDir(m_otherStick.path())
