@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sys/eventfd.h>
@@ -83,4 +84,12 @@ LinuxSystem &LinuxSystem::real()
 std::filesystem::path LinuxSystem::path(const std::string &systemPath)
 {
     return root() / std::filesystem::path(systemPath).relative_path();
+}
+
+std::string LinuxSystem::firstLine(const std::filesystem::path &file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
 }

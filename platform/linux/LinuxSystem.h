@@ -25,6 +25,9 @@ public:
     virtual std::filesystem::path root() = 0;
     // root() joined with an absolute system path.
     std::filesystem::path path(const std::string &systemPath);
+    // Any thread. The first line of a sysfs file (a number, a name) without its newline; empty
+    // when the file cannot be read.
+    static std::string firstLine(const std::filesystem::path &file);
 
     // Any thread. The calls below answer like the system calls they stand for, except that a
     // failure returns the negated error number instead of -1 and errno.

@@ -10,24 +10,15 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string firstLine(const fs::path &file)
-{
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 // A sysfs number in hexadecimal ("046d", "00"); fallback when it is missing or not a number.
 long hexNumber(const fs::path &file, long fallback)
 {
-    const std::string text = firstLine(file);
+    const std::string text = LinuxSystem::firstLine(file);
     if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
             return std::isxdigit(static_cast<unsigned char>(c));
         }))
@@ -78,8 +69,8 @@ void readUsbIdentity(const fs::path &root, const fs::path &classEntry, LinuxVide
         node.port = folder.filename().string();
         node.vendorId = static_cast<uint16_t>(hexNumber(folder / "idVendor", 0));
         node.productId = static_cast<uint16_t>(hexNumber(folder / "idProduct", 0));
-        node.product = firstLine(folder / "product");
-        node.serial = firstLine(folder / "serial");
+        node.product = LinuxSystem::firstLine(folder / "product");
+        node.serial = LinuxSystem::firstLine(folder / "serial");
         node.interfaceNumber = static_cast<int>(hexNumber(interface / "bInterfaceNumber", -1));
         return;
     }

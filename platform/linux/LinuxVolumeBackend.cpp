@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/linux/LinuxSystem.h"
 #include "platform/linux/MountTable.h"
 #include "platform/linux/VolumeMounter.h"
 
@@ -13,20 +14,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string firstLine(const fs::path &file)
-{
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
 
 // Label links escape unsafe bytes as "\x20".
 std::string unescapeHex(const std::string &text)
@@ -67,7 +59,7 @@ std::vector<fs::path> partitionsOf(const fs::path &disk)
 {
     std::vector<std::pair<int, fs::path>> numbered;
     for (const fs::path &entry : sortedEntries(disk)) {
-        const std::string number = firstLine(entry / "partition");
+        const std::string number = LinuxSystem::firstLine(entry / "partition");
         if (!number.empty())
             numbered.emplace_back(std::atoi(number.c_str()), entry);
     }
@@ -190,10 +182,10 @@ std::vector<LinuxVolumeBackend::Drive> LinuxVolumeBackend::removableVolumes() co
     const MountTable mounts = MountTable::read(m_mountInfo);
     std::vector<Drive> drives;
     for (const fs::path &disk : sortedEntries(m_sysBlock)) {
-        if (firstLine(disk / "removable") != "1" && !attachedThroughUsb(disk))
+        if (LinuxSystem::firstLine(disk / "removable") != "1" && !attachedThroughUsb(disk))
             continue;
         // A card reader without a card, or a drive without its medium.
-        if (firstLine(disk / "size") == "0")
+        if (LinuxSystem::firstLine(disk / "size") == "0")
             continue;
         std::vector<fs::path> volumes = partitionsOf(disk);
         if (volumes.empty())
@@ -201,7 +193,7 @@ std::vector<LinuxVolumeBackend::Drive> LinuxVolumeBackend::removableVolumes() co
         for (const fs::path &volume : volumes) {
             Drive drive;
             drive.device = volume.filename().string();
-            drive.deviceNumber = firstLine(volume / "dev");
+            drive.deviceNumber = LinuxSystem::firstLine(volume / "dev");
             if (const MountTable::Mount *mount = mounts.find(drive.deviceNumber)) {
                 drive.root = mount->mountPoint / "";
                 drive.fileSystem = mount->fileSystem;
